@@ -15,7 +15,6 @@ public:
     CInterfaceHolder(const CInterfaceHolder&) = delete;
     CInterfaceHolder& operator=(const CInterfaceHolder&) = delete;
 
-    TInterface* Get() const { return m_p; }
     TInterface* operator->() const { return m_p; }
     bool IsNull() const { return m_p == nullptr; }
     // Out-parameter form for creation functions; only valid while the holder is empty.

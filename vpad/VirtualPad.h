@@ -19,7 +19,6 @@ public:
     // Back to the settings from the environment, with a centred state and fresh counters and journal.
     void Reset();
 
-    const PadSettings& Settings() const { return m_settings; }
     PadSettings& Settings() { return m_settings; }
     void ApplySettings();
 

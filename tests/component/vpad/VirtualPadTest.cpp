@@ -208,7 +208,7 @@ TEST_F(VirtualPadTest, UnplugMakesEveryReadFailFromTheGivenCallOn)
     const HRESULT unplugged = DIERR_UNPLUGGED;
     for (vpad::FaultPoint point : {vpad::FaultPoint::Poll, vpad::FaultPoint::GetDeviceState})
     {
-        SCOPED_TRACE(static_cast<int>(point));
+        SCOPED_TRACE(vpad::FaultPointName(point));
         vpad::Reset();
         vpad::InjectFault(point, unplugged, 3);
         OpenPad(0);
@@ -265,7 +265,7 @@ TEST_F(VirtualPadTest, SetupFaultsFailTheirCallFromTheGivenCallOn)
     ASSERT_EQ(m_pDI->CreateDevice(instance, &m_pDevice, nullptr), DI_OK);
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(static_cast<int>(c.point));
+        SCOPED_TRACE(vpad::FaultPointName(c.point));
         vpad::Reset();
         vpad::InjectFault(c.point, E_ACCESSDENIED, 2);
         EXPECT_EQ(c.call(m_pDI, m_pDevice, instance, window.Get(), range), DI_OK);

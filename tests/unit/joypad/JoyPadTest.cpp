@@ -43,15 +43,6 @@ private:
 
 const DWORD EXCLUSIVE_FOREGROUND = DISCL_EXCLUSIVE | DISCL_FOREGROUND;
 
-std::string GuidText(const GUID& guid)
-{
-    char text[40];
-    std::snprintf(text, sizeof(text), "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
-                  guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
-    return text;
-}
-
 std::string HwndText(HWND hWnd)
 {
     char text[24];
@@ -134,7 +125,7 @@ TEST_F(JoyPadTest, CreateAsksForTheAnsiVersion8Interface)
     EXPECT_EQ(pad.m_hr, DI_OK);
     EXPECT_FALSE(pad.m_pDI.IsNull());
     EXPECT_EQ(vpad::RecordedCalls(),
-              std::vector<std::string>{"DirectInput8Create version=0x0800 iid=" + GuidText(IID_IDirectInput8A) +
+              std::vector<std::string>{"DirectInput8Create version=0x0800 iid=" + vpad::FormatGuid(IID_IDirectInput8A) +
                                        " -> 0x00000000"});
 }
 
@@ -193,7 +184,7 @@ TEST_F(JoyPadTest, OpeningUsesTheProductGuidTheStandardFormatAndTheFullRange)
     ASSERT_TRUE(pad.CreateJoyDevice(1, window.Get(), EXCLUSIVE_FOREGROUND));
     EXPECT_EQ(pad.m_hr, DI_OK);
     EXPECT_EQ(CallsSince(before), (std::vector<std::string>{
-                                      "DirectInput.CreateDevice guid=" + GuidText(ProductGuid(1)) + " pad=1 -> 0x00000000",
+                                      "DirectInput.CreateDevice guid=" + vpad::FormatGuid(ProductGuid(1)) + " pad=1 -> 0x00000000",
                                       "pad1.SetDataFormat size=272 objects=164 flags=0x00000001 -> 0x00000000",
                                       "pad1.SetCooperativeLevel hwnd=" + HwndText(window.Get()) +
                                           " flags=0x00000005 -> 0x00000000",
@@ -226,7 +217,7 @@ TEST_F(JoyPadTest, EachFailingOpeningStepEndsTheOpeningAndUndoesNothing)
     CTopLevelWindow window;
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(static_cast<int>(c.point));
+        SCOPED_TRACE(vpad::FaultPointName(c.point));
         vpad::Reset();
         vpad::InjectFault(c.point, c.hr);
         CJoyPadProbe& pad = MakeEnumeratedPad(1);
