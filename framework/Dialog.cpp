@@ -63,8 +63,8 @@ void CDialog::DoDataExchange(CDataExchange*)
 
 void CDialog::OnSysCommand(UINT nID, LPARAM lParam)
 {
-    // DefDlgProc itself would call this dialog procedure again; the window default is what
-    // it does with a system command.
+    // DefDlgProc would re-enter this dialog procedure; what it does with a system command
+    // is the window default anyway.
     ::DefWindowProc(m_hWnd, WM_SYSCOMMAND, nID, lParam);
 }
 

@@ -61,6 +61,42 @@ TEST(WinApp, EntryPointNamesTheAppThenRunsInitAndExit)
     EXPECT_EQ(nullptr, AfxGetApp());
 }
 
+// A copy of this executable under a Japanese name, mapped without being run.
+class JapaneseNamedModule
+{
+public:
+    explicit JapaneseNamedModule(const wchar_t* name)
+    {
+        wchar_t self[MAX_PATH], folder[MAX_PATH];
+        ::GetModuleFileNameW(NULL, self, MAX_PATH);
+        ::GetTempPathW(MAX_PATH, folder);
+        m_path = std::wstring(folder) + name;
+        if (::CopyFileW(self, m_path.c_str(), FALSE))
+            m_hModule = ::LoadLibraryExW(m_path.c_str(), NULL, DONT_RESOLVE_DLL_REFERENCES);
+    }
+    ~JapaneseNamedModule()
+    {
+        if (m_hModule != NULL)
+            ::FreeLibrary(m_hModule);
+        ::DeleteFileW(m_path.c_str());
+    }
+    std::wstring m_path;
+    HMODULE m_hModule = NULL;
+};
+
+TEST(WinApp, TitleOfAJapaneseFileNameKeepsItsTrailBytes)
+{
+    // 表 and ソ end in 0x5C in code page 932, the byte of a path separator.
+    JapaneseNamedModule module(L"\x8868\x793a\x30bd.exe");
+    ASSERT_NE(nullptr, module.m_hModule);
+    CRecordingApp app;
+
+    AfxWinMain(module.m_hModule, NULL, const_cast<LPTSTR>(""), SW_SHOWNORMAL);
+
+    const std::vector<std::string> expected = {"init \x95\x5c\x8e\xa6\x83\x5c", "exit"};
+    EXPECT_EQ(expected, app.m_calls);
+}
+
 // What a message box showed, read from inside its own modal loop.
 struct BoxSeen
 {
