@@ -1,19 +1,23 @@
 #include "vpad/PadJournal.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace vpad {
 
-// Opened and closed per line, so a script can read the file while the program runs.
+// Opened and closed per line, so a script can read the file while the program runs. The time
+// stamp comes from the clock the stand-in transmitter library stamps its journal with, so the
+// two journals of one process line up.
 void CPadJournal::Record(const std::string& line)
 {
     m_lines.push_back(line);
     if (m_path.empty())
         return;
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const long long nMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
     if (FILE* file = std::fopen(m_path.c_str(), "ab"))
     {
-        std::fputs(line.c_str(), file);
-        std::fputs("\n", file);
+        std::fprintf(file, "%lld %s\n", nMicroseconds, line.c_str());
         std::fclose(file);
     }
 }

@@ -3,16 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 const DWORD EXCLUSIVE_FOREGROUND = DISCL_EXCLUSIVE | DISCL_FOREGROUND;
+
+long long SteadyMicroseconds()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+}
 
 class CTopLevelWindow
 {
@@ -455,7 +461,7 @@ TEST_F(VirtualPadTest, DeviceKeepsItsDirectInputAliveAndCountsReferences)
               DI_OK);
 }
 
-TEST_F(VirtualPadTest, JournalFileHoldsTheSameLinesAsTheRecord)
+TEST_F(VirtualPadTest, JournalFileHoldsTheRecordsLinesEachAfterASteadyClockStamp)
 {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
@@ -463,15 +469,31 @@ TEST_F(VirtualPadTest, JournalFileHoldsTheSameLinesAsTheRecord)
     std::remove(path.c_str());
     vpad::SetJournalFile(path);
     size_t before = vpad::RecordedCalls().size();
+    const long long nStart = SteadyMicroseconds();
     OpenPad(0);
     m_pDevice->Poll();
-    std::string expected;
+    const long long nEnd = SteadyMicroseconds();
     std::vector<std::string> calls = vpad::RecordedCalls();
-    for (size_t i = before; i < calls.size(); ++i)
-        expected += calls[i] + "\n";
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), expected);
+    ASSERT_GT(calls.size(), before);
     EXPECT_EQ(calls.back(), "pad0.Poll -> 0x8007000C");
+
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    long long nPrevious = nStart;
+    for (size_t i = before; i < calls.size(); ++i)
+    {
+        SCOPED_TRACE(calls[i]);
+        ASSERT_TRUE(std::getline(file, line));
+        const size_t nSpace = line.find(' ');
+        ASSERT_NE(nSpace, std::string::npos);
+        EXPECT_EQ(line.substr(nSpace + 1), calls[i]);
+        // Stamps from the transmitter library's clock: within the calls' time, in order.
+        const long long nStamp = std::stoll(line.substr(0, nSpace));
+        EXPECT_GE(nStamp, nPrevious);
+        EXPECT_LE(nStamp, nEnd);
+        nPrevious = nStamp;
+    }
+    EXPECT_FALSE(std::getline(file, line)) << line;
     file.close();
     std::remove(path.c_str());
 }
