@@ -1,0 +1,265 @@
+// bench-ticks: the control tick run by hand in the real main dialog over the recording library
+// fake and the in-process virtual controller. For an idle and a deflected stick it counts the
+// heap allocations and times each tick, and does the same for the bare sequence of the doubles'
+// calls that such a tick makes, so that what the doubles themselves allocate can be taken off.
+//   bench-ticks [ticks per phase]
+// prints one JSON line; exits 1 if a tick did not take the path it is meant to measure.
+#include "FakeZantry.h"
+#include "bench/AllocationCount.h"
+#include "res/resource.h"
+#include "tests/unit/ui/ModalLoop.h"
+#include "transmitter/ZantryLib.h"
+#include "ui/MultiControlDlg.h"
+#include "vpad/DirectInput.h"
+#include "vpad/VirtualPadControl.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+const TxHandle kHandles[] = {101, 102, 103, 104};
+const std::uint8_t kBands[] = {27, 35, 45, 57};
+const LONG kAxisRange = 1000;
+
+int g_nTicks = 2000;
+
+struct Phase
+{
+    const char* name;
+    LONG lX;
+    LONG lY;
+    size_t nSendsPerTick;  // what each of its ticks must send
+    int nCommand;          // the direction the deflected stick gives
+};
+
+// Forward-left, no button: boost off and one command to each of the four bands.
+const Phase kPhases[] = {
+    {"idle", 0, 0, 0, -1},
+    {"active", -800, -900, 8, 4},
+};
+
+struct Sample
+{
+    long nAllocations;
+    double dMicroseconds;
+};
+
+struct Figures
+{
+    std::vector<long> allocations;
+    std::vector<double> micros;
+};
+
+double Now()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        ::QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    ::QueryPerformanceCounter(&counter);
+    return 1e6 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The doubles start every measured run from the same state, so their own allocations repeat.
+void PrepareDoubles(const Phase& phase)
+{
+    FakeZantry::Reset();
+    vpad::Reset();
+    vpad::PadState state;
+    state.lX = phase.lX;
+    state.lY = phase.lY;
+    vpad::SetState(state);
+}
+
+Sample Run(const std::function<void()>& fn)
+{
+    const long nBefore = AllocationCount();
+    const double dStart = Now();
+    fn();
+    const double dEnd = Now();
+    return Sample{AllocationCount() - nBefore, dEnd - dStart};
+}
+
+// A device of its own on the same virtual controller, read the way the tick reads it.
+class CBareSequence
+{
+public:
+    CBareSequence() : m_pDI(NULL), m_pDevice(NULL) {}
+    ~CBareSequence()
+    {
+        if (m_pDevice != NULL)
+            m_pDevice->Release();
+        if (m_pDI != NULL)
+            m_pDI->Release();
+    }
+    CBareSequence(const CBareSequence&) = delete;
+    CBareSequence& operator=(const CBareSequence&) = delete;
+
+    // The tick's own cooperative level on the same window, so Acquire does the same checks.
+    bool Open(HWND hWnd)
+    {
+        if (FAILED(DirectInput8Create(::GetModuleHandle(NULL), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                      reinterpret_cast<void**>(&m_pDI), NULL)))
+            return false;
+        if (FAILED(m_pDI->CreateDevice(vpad::InstanceGuid(0), &m_pDevice, NULL)))
+            return false;
+        DIPROPRANGE range = {};
+        range.diph.dwSize = sizeof(range);
+        range.diph.dwHeaderSize = sizeof(range.diph);
+        range.diph.dwHow = DIPH_DEVICE;
+        range.lMin = -kAxisRange;
+        range.lMax = kAxisRange;
+        return SUCCEEDED(m_pDevice->SetDataFormat(&c_dfDIJoystick2)) &&
+               SUCCEEDED(m_pDevice->SetCooperativeLevel(hWnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND)) &&
+               SUCCEEDED(m_pDevice->SetProperty(DIPROP_RANGE, &range.diph)) && SUCCEEDED(m_pDevice->Acquire());
+    }
+
+    void Read()
+    {
+        DIJOYSTATE2 state;
+        m_pDevice->Acquire();
+        m_pDevice->Poll();
+        m_pDevice->GetDeviceState(sizeof(state), &state);
+    }
+
+private:
+    LPDIRECTINPUT8A m_pDI;
+    LPDIRECTINPUTDEVICE8A m_pDevice;
+};
+
+void BareTick(CBareSequence& bare, const Phase& phase)
+{
+    bare.Read();
+    if (phase.nSendsPerTick == 0)
+        return;
+    for (TxHandle hHandle : kHandles)
+    {
+        TxBoost(hHandle, 0);
+        TxCommand(hHandle, phase.nCommand, 0);
+    }
+}
+
+template <typename T>
+T Percentile(std::vector<T> values, double dFraction)
+{
+    std::sort(values.begin(), values.end());
+    const size_t nIndex = static_cast<size_t>(dFraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[nIndex];
+}
+
+std::string Json(const Figures& figures)
+{
+    char text[256];
+    std::snprintf(text, sizeof(text), "{\"alloc_min\":%ld,\"alloc_max\":%ld,\"us_p50\":%.2f,\"us_p99\":%.2f}",
+                  *std::min_element(figures.allocations.begin(), figures.allocations.end()),
+                  *std::max_element(figures.allocations.begin(), figures.allocations.end()),
+                  Percentile(figures.micros, 0.5), Percentile(figures.micros, 0.99));
+    return text;
+}
+
+int LogCount(HWND hDlg)
+{
+    return static_cast<int>(::SendDlgItemMessage(hDlg, IDC_LOG_LIST, LB_GETCOUNT, 0, 0));
+}
+
+// Runs inside the dialog's modal loop; gives the JSON line, or an empty text on a wrong path.
+std::string MeasurePhases(HWND hDlg, int nTicks)
+{
+    ::KillTimer(hDlg, TICK_TIMER_ID);  // only the ticks sent here run
+    CBareSequence bare;
+    if (!bare.Open(hDlg))
+    {
+        std::fprintf(stderr, "bench-ticks: the controller does not open\n");
+        return std::string();
+    }
+    std::string json = "{\"ticks\":" + std::to_string(nTicks);
+    for (const Phase& phase : kPhases)
+    {
+        // A full log first, so every active tick also deletes the oldest line.
+        PrepareDoubles(phase);
+        for (int i = 0; i < LOG_MAX_LINES; ++i)
+            ::SendMessage(hDlg, WM_TIMER, TICK_TIMER_ID, 0);
+        Figures tick;
+        Figures doubles;
+        for (int i = 0; i < nTicks; ++i)
+        {
+            PrepareDoubles(phase);
+            const Sample m = Run([&] { ::SendMessage(hDlg, WM_TIMER, TICK_TIMER_ID, 0); });
+            if (FakeZantry::Calls().size() != phase.nSendsPerTick || vpad::RecordedCalls().size() != 3)
+            {
+                std::fprintf(stderr, "bench-ticks: %s tick made %u library and %u controller calls\n", phase.name,
+                             static_cast<unsigned>(FakeZantry::Calls().size()),
+                             static_cast<unsigned>(vpad::RecordedCalls().size()));
+                return std::string();
+            }
+            tick.allocations.push_back(m.nAllocations);
+            tick.micros.push_back(m.dMicroseconds);
+
+            PrepareDoubles(phase);
+            const Sample b = Run([&] { BareTick(bare, phase); });
+            doubles.allocations.push_back(b.nAllocations);
+            doubles.micros.push_back(b.dMicroseconds);
+        }
+        const int nExpectedLines = phase.nSendsPerTick != 0 ? LOG_MAX_LINES : LogCount(hDlg);
+        if (LogCount(hDlg) != nExpectedLines)
+        {
+            std::fprintf(stderr, "bench-ticks: the log holds %d lines\n", LogCount(hDlg));
+            return std::string();
+        }
+        json += std::string(",\"") + phase.name + "\":{\"tick\":" + Json(tick) + ",\"doubles\":" + Json(doubles) + "}";
+    }
+    return json + "}";
+}
+
+class CTickBenchApp : public CWinApp
+{
+public:
+    BOOL InitInstance() override
+    {
+        FakeZantry::Reset();
+        for (size_t i = 0; i < 4; ++i)
+            FakeZantry::AddOpen(FakeZantry::Transmitter(kHandles[i], kBands[i]));
+        std::string json;
+        if (g_nTicks > 0)
+        {
+            CMultiControlDlg dlg;
+            m_pMainWnd = &dlg;
+            RunInModalLoop([&] {
+                json = MeasurePhases(dlg.m_hWnd, g_nTicks);
+                ::SendMessage(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            });
+            dlg.DoModal();
+            m_pMainWnd = NULL;
+        }
+        if (!json.empty())
+            std::printf("%s\n", json.c_str());
+        m_nResult = json.empty() ? 1 : 0;
+        return FALSE;
+    }
+
+    int ExitInstance() override
+    {
+        return m_nResult;
+    }
+
+private:
+    int m_nResult = 1;
+};
+
+CTickBenchApp theBenchApp;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        g_nTicks = std::atoi(argv[1]);
+    return AfxWinMain(::GetModuleHandle(NULL), NULL, ::GetCommandLineA(), SW_SHOWDEFAULT);
+}
