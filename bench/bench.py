@@ -1,0 +1,344 @@
+#!/usr/bin/env python3
+"""Drevon's benchmark: the released Drevon.exe under Wine with the stand-in ZantryLib.DLL (four
+units, all ticked, no delay) and the virtual controller, on the end-to-end rig's display and
+prefix. It measures, side by side in one run for each architecture:
+
+  start-up    launch (`wine Drevon.exe`) to the dialog visible with its four rows filled;
+  period      the time between successive ticks, stick centred and stick deflected;
+  span        a tick's state read to its last transmitter call, against the same calls made bare
+              by bench-floor (the floor);
+  CPU         the process's CPU time per second, stick centred and stick deflected;
+  allocations heap allocations per tick, from bench-ticks (the tick over the doubles).
+
+Writes a table to stdout and every figure to a JSON file. Not one of the tests: nothing fails
+on a figure; the targets are shown beside them.
+
+  python3 bench/bench.py [--seconds 60] [--arch win32 win64] [--out build/bench/results.json]
+  python3 bench/bench.py --report build/bench/results.json --markdown
+"""
+
+import argparse
+import datetime
+import glob
+import json
+import os
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+import rig  # noqa: E402
+from analysis import Ticks, period_figures, read_events, summary  # noqa: E402
+
+STICK = (-800, -900)      # forward-left, no button: boost off and one command for each band
+STICK_LINE = "LF"
+SENDS_PER_TICK = 8        # four ticked bands, two calls each
+PERIOD = 0.1
+SETTLE = 0.5              # after the stick moves, before a phase is timed
+
+
+def now():
+    # Wine's QueryPerformanceCounter, and so the journals' steady clock, is this clock.
+    return time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
+
+
+def cpu_seconds(pid):
+    """CPU time of every thread of a process so far, from the scheduler's own accounting."""
+    total = 0
+    for path in glob.glob("/proc/%d/task/*/schedstat" % pid):
+        try:
+            with open(path) as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total / 1e9
+
+
+def process_of(launcher, name):
+    """The process called name in the session of the launcher (which started that session). For a
+    64-bit program Wine's start.exe hands it to a process of its own, no longer its child."""
+    for stat in glob.glob("/proc/[0-9]*/stat"):
+        try:
+            with open(stat) as f:
+                text = f.read()
+        except OSError:
+            continue
+        comm = text[text.index("(") + 1:text.rindex(")")]
+        fields = text[text.rindex(")") + 2:].split()
+        if comm == name[:15] and int(fields[3]) == launcher:
+            return int(stat.split("/")[2])
+    return None
+
+
+def wineserver_of(prefix):
+    """The wineserver serving prefix: its working folder is named after the prefix's device and inode."""
+    info = os.stat(prefix)
+    folder = "server-%x-%x" % (info.st_dev, info.st_ino)
+    for comm in glob.glob("/proc/[0-9]*/comm"):
+        pid = int(comm.split("/")[2])
+        try:
+            with open(comm) as f:
+                if not f.read().startswith("wineserver"):  # wineserver32 or wineserver64
+                    continue
+            if os.path.basename(os.readlink("/proc/%d/cwd" % pid)) == folder:
+                return pid
+        except OSError:
+            continue
+    return None
+
+
+class Bench:
+    def __init__(self, session, args):
+        self.s = session
+        self.args = args
+        self.tools = os.path.join(session.build, "bench")
+
+    def tool(self, name):
+        return rig.windows_path(os.path.join(self.tools, name))
+
+    def startup(self):
+        """Launches the program and closes it again, timing each launch with bench-watch."""
+        runs = []
+        for _ in range(self.args.launches):
+            watch = subprocess.Popen(["wine", self.tool("bench-watch.exe"), rig.MAIN_TITLE, "close"],
+                                     env=self.s.prefix.env(), stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            try:
+                rig.check(watch.stdout.readline().strip() == b"watching", "bench-watch did not start")
+                launched = now()
+                app = self.s.start_drevon(wait=False)
+                ready = watch.stdout.readline().strip()
+                rig.check(ready.isdigit(), "bench-watch saw no dialog")
+                app.wait_exit(20)
+                self.s.stop_apps()
+            finally:
+                if watch.poll() is None:
+                    watch.kill()
+                watch.wait()
+            entries = self.s.journal.entries()
+            first_call = entries[0]["time"] if entries else None
+            runs.append({"seconds": int(ready) / 1e6 - launched,
+                         "to_first_library_call": first_call - launched if first_call else None})
+        totals = [r["seconds"] for r in runs]
+        first_calls = [r["to_first_library_call"] for r in runs if r["to_first_library_call"] is not None]
+        return {"runs": runs, "median": summary(totals)["p50"], "min": min(totals), "max": max(totals),
+                "to_first_library_call_median": summary(first_calls).get("p50")}
+
+    def _launch(self, **zantry):
+        app = self.s.start_drevon(zantry=zantry)
+        pid = process_of(app.proc.pid, "Drevon.exe")
+        rig.check(pid is not None, "no process Drevon.exe under the launcher")
+        rig.check(app.view().foreground_is_main(), "the dialog is in front, so it holds the controller")
+        return app, pid, wineserver_of(self.s.prefix.prefix)
+
+    def _phase(self, pid, server, x, y):
+        """Holds the stick for the set time; gives the phase's times and CPU load."""
+        self.s.pad.set(x, y)
+        time.sleep(SETTLE)
+        begin, cpu, server_cpu = now(), cpu_seconds(pid), cpu_seconds(server) if server else 0.0
+        time.sleep(self.args.seconds)
+        end = now()
+        wall = end - begin
+        return {"begin": begin, "end": end,
+                "cpu_pct": 100.0 * (cpu_seconds(pid) - cpu) / wall,
+                "wineserver_cpu_pct": 100.0 * (cpu_seconds(server) - server_cpu) / wall if server else None}
+
+    def ticks(self):
+        """Stick deflected for the set time, both journals on: the tick period and span."""
+        app, pid, server = self._launch()
+        active = self._phase(pid, server, *STICK)
+        self.s.pad.set()
+        self.s.stop_apps()
+        ticks = Ticks(read_events(self.s.pad_journal.path), read_events(self.s.journal.path))
+        spans, count = ticks.spans(active["begin"], active["end"], SENDS_PER_TICK)
+        rig.check(count > 0 and len(spans) >= 0.95 * count, "only %d of %d ticks sent to all four bands" % (len(spans), count))
+        return {"period": period_figures(ticks.periods(active["begin"], active["end"]), PERIOD),
+                "span": summary(spans, 1e6), "ticks": count, "cpu_with_journals": active["cpu_pct"]}
+
+    def cpu(self):
+        """The load with no journal: stick centred with the controller's state held in memory (the
+        program's own load), then centred and deflected with the state read from its file on
+        every tick, as the virtual controller needs to be moved from outside."""
+        app, pid, server = self._launch(ZANTRY_JOURNAL="", VPAD_JOURNAL="", VPAD_STATE_FILE="")
+        idle = self._phase(pid, server, 0, 0)
+        self.s.stop_apps()
+        app, pid, server = self._launch(ZANTRY_JOURNAL="", VPAD_JOURNAL="")
+        idle_file = self._phase(pid, server, 0, 0)
+        rig.check_equal(app.view().log, [], "log lines with the stick centred")
+        active = self._phase(pid, server, *STICK)
+        rig.check_equal(set(app.view().log), {STICK_LINE}, "log lines with the stick deflected")
+        self.s.pad.set()
+        self.s.stop_apps()
+        return {"idle": idle["cpu_pct"], "idle_state_file": idle_file["cpu_pct"], "active": active["cpu_pct"],
+                "wineserver_idle": idle["wineserver_cpu_pct"], "wineserver_active": active["wineserver_cpu_pct"]}
+
+    def floor(self):
+        """The bare calls of as many ticks, made by bench-floor against the same library and controller."""
+        journal = self.s.case_file("zantry.log")
+        pad_journal = self.s.case_file("vpad.log")
+        pad = rig.Pad(self.s.case_file("pad.txt"))
+        pad.set(*STICK)
+        count = max(10, int(round(self.args.seconds / PERIOD)))
+        out = self.s.prefix.run([self.tool("bench-floor.exe"), str(count)], timeout=2 * count * PERIOD + 60,
+                                ZANTRY_JOURNAL=rig.windows_path(journal),
+                                VPAD_JOURNAL=rig.windows_path(pad_journal),
+                                VPAD_STATE_FILE=rig.windows_path(pad.path),
+                                VPAD_COUNT="1", WINEDLLOVERRIDES="dinput8=n,b",
+                                WINEPATH=rig.windows_path(self.s.bin))
+        rig.check(out.returncode == 0, "bench-floor failed: %s" % out.stderr.decode(errors="replace"))
+        ticks = Ticks(read_events(pad_journal), read_events(journal))
+        spans, total = ticks.spans(float("-inf"), float("inf"), SENDS_PER_TICK)
+        rig.check(len(spans) == total == count, "bench-floor made %d full ticks of %d" % (len(spans), count))
+        return summary(spans, 1e6)
+
+    def allocations(self):
+        out = self.s.prefix.run([self.tool("bench-ticks.exe"), str(self.args.unit_ticks)], timeout=300)
+        rig.check(out.returncode == 0, "bench-ticks failed: %s" % out.stderr.decode(errors="replace"))
+        figures = json.loads(out.stdout.decode().strip().splitlines()[-1])
+        for phase in ("idle", "active"):
+            tick, doubles = figures[phase]["tick"], figures[phase]["doubles"]
+            rig.check(tick["alloc_min"] == tick["alloc_max"] and doubles["alloc_min"] == doubles["alloc_max"],
+                      "allocations vary from tick to tick: %r" % figures[phase])
+            figures[phase]["program"] = tick["alloc_max"] - doubles["alloc_max"]
+        return figures
+
+
+def measure(arch, args):
+    session_args = argparse.Namespace(build_dir=os.path.join(args.build_root, arch), arch=arch)
+    with rig.Session(session_args, "bench") as session:
+        bench = Bench(session, args)
+        session.case = "startup"
+        startup = bench.startup()
+        session.case = "ticks"
+        run = bench.ticks()
+        session.case = "cpu"
+        cpu = bench.cpu()
+        session.case = "floor"
+        floor = bench.floor()
+        session.case = "unit"
+        allocations = bench.allocations()
+    span = run.pop("span")
+    ratio = {q: span[q] / floor[q] for q in ("p50", "p99")}
+    added = {q: span[q] - floor[q] for q in ("p50", "p99")}
+    return dict(run, arch=arch, startup=startup, cpu=cpu,
+                span={"tick": span, "floor": floor, "ratio": ratio, "added": added}, allocations=allocations)
+
+
+def machine():
+    with open("/proc/cpuinfo") as f:
+        model = next((line.split(":", 1)[1].strip() for line in f if line.startswith("model name")), "?")
+    wine = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip()
+    with open("/proc/loadavg") as f:
+        load = f.read().split()[0]
+    return {"date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
+            "nproc": os.cpu_count(), "cpu": model, "wine": wine, "load_at_start": float(load)}
+
+
+# The table: (label, figure from one architecture's results, target text, whether it is met).
+def _rows(r):
+    period, span, cpu, alloc, start = r["period"], r["span"], r["cpu"], r["allocations"], r["startup"]
+    return [
+        ("tick period mean (ms)", "%.2f (%+.2f %%)" % (period["mean"], period["mean_error_pct"]),
+         "100 ± 2 %", abs(period["mean_error_pct"]) <= 2),
+        ("tick period p50 / p99 / max (ms)", "%.1f / %.1f / %.1f" % (period["p50"], period["p99"], period["max"]),
+         "", None),
+        ("tick jitter p99 (ms)", "%.1f" % period["jitter_p99"], "≤ 5", period["jitter_p99"] <= 5),
+        ("tick span p50 / p99 (µs)", "%.0f / %.0f" % (span["tick"]["p50"], span["tick"]["p99"]), "p99 ≤ 1000",
+         span["tick"]["p99"] <= 1000),
+        ("floor span p50 / p99 (µs)", "%.0f / %.0f" % (span["floor"]["p50"], span["floor"]["p99"]), "", None),
+        ("span − floor, p50 / p99 (µs)", "%.0f / %.0f" % (span["added"]["p50"], span["added"]["p99"]), "", None),
+        ("span ÷ floor, p50 / p99", "%.2f / %.2f" % (span["ratio"]["p50"], span["ratio"]["p99"]), "≤ 2",
+         span["ratio"]["p50"] <= 2 and span["ratio"]["p99"] <= 2),
+        ("CPU, stick centred (% of a core)", "%.2f" % cpu["idle"], "≤ 0.5", cpu["idle"] <= 0.5),
+        ("CPU, centred / deflected, state file (%)", "%.2f / %.2f" % (cpu["idle_state_file"], cpu["active"]),
+         "", None),
+        ("wineserver CPU, centred / deflected (%)",
+         "%.2f / %.2f" % (cpu["wineserver_idle"], cpu["wineserver_active"]) if cpu["wineserver_idle"] is not None
+         else "-", "", None),
+        ("CPU, deflected, journals on (%)", "%.2f" % r["cpu_with_journals"], "", None),
+        ("start-up median (min–max) (s)", "%.2f (%.2f–%.2f)" % (start["median"], start["min"], start["max"]),
+         "≤ 1.5", start["median"] <= 1.5),
+        ("start-up: launch to the first library call (s)", "%.2f" % start["to_first_library_call_median"], "", None),
+        ("whole tick over the doubles, centred / deflected, p50 (µs)",
+         "%.0f / %.0f" % (alloc["idle"]["tick"]["us_p50"], alloc["active"]["tick"]["us_p50"]), "", None),
+        ("heap allocations per tick, centred / deflected",
+         "%d / %d" % (alloc["idle"]["program"], alloc["active"]["program"]), "0 / ≤ 1",
+         alloc["idle"]["program"] == 0 and alloc["active"]["program"] <= 1),
+    ]
+
+
+def table(results, markdown):
+    archs = [r["arch"] for r in results["archs"]]
+    rows = [_rows(r) for r in results["archs"]]
+    lines = []
+    header = ["figure"] + archs + ["target"]
+    body = []
+    for i, (label, _, target, _) in enumerate(rows[0]):
+        cells = [label]
+        for arch_rows in rows:
+            _, value, _, met = arch_rows[i]
+            cells.append(value + ("" if met is None else (" ✓" if met else " ✗")))
+        cells.append(target)
+        body.append(cells)
+    if markdown:
+        lines.append("| " + " | ".join(header) + " |")
+        lines.append("|" + "---|" * len(header))
+        lines.extend("| " + " | ".join(cells) + " |" for cells in body)
+    else:
+        widths = [max(len(row[c]) for row in [header] + body) for c in range(len(header))]
+        for row in [header] + body:
+            lines.append("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
+    m = results["machine"]
+    lines.append("")
+    lines.append("%s; %d × %s; %s; %s s per phase; load average %.2f at start" % (
+        m["date"], m["nproc"], m["cpu"], m["wine"], results["seconds"], m["load_at_start"]))
+    return "\n".join(lines)
+
+
+def build(arch):
+    folder = os.path.join(ROOT, "build", arch)
+    if not os.path.exists(os.path.join(folder, "build.ninja")):
+        subprocess.run(["cmake", "--preset", arch], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", arch], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+
+
+def parse_args(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--seconds", type=float, default=60, help="length of each phase (default 60)")
+    parser.add_argument("--arch", nargs="+", choices=("win32", "win64"), default=["win32", "win64"])
+    parser.add_argument("--launches", type=int, default=5, help="timed launches for start-up (default 5)")
+    parser.add_argument("--unit-ticks", type=int, default=1000, help="ticks per phase in bench-ticks")
+    parser.add_argument("--out", default=os.path.join(ROOT, "build", "bench", "results.json"))
+    parser.add_argument("--build-root", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--no-build", action="store_true", help="use the builds as they are")
+    parser.add_argument("--report", help="print the table of a results file instead of measuring")
+    parser.add_argument("--markdown", action="store_true", help="the table as Markdown")
+    return parser.parse_args(argv)
+
+
+def main(argv):
+    args = parse_args(argv)
+    if args.report:
+        with open(args.report) as f:
+            print(table(json.load(f), args.markdown))
+        return 0
+    results = {"machine": machine(), "seconds": args.seconds, "archs": []}
+    for arch in args.arch:
+        if not args.no_build:
+            build(arch)
+        print("=== %s" % arch, flush=True)
+        results["archs"].append(measure(arch, args))
+    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+    with open(args.out, "w") as f:
+        json.dump(results, f, indent=2)
+    print(table(results, args.markdown))
+    print("figures: %s" % args.out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
