@@ -8,9 +8,9 @@
 #include "drive/DriveMapping.h"
 #include "transmitter/ZantryLib.h"
 
+#include <windows.h>
 #define DIRECTINPUT_VERSION 0x0800
 #include <dinput.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>

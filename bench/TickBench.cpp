@@ -6,6 +6,7 @@
 // prints one JSON line; exits 1 if a tick did not take the path it is meant to measure.
 #include "FakeZantry.h"
 #include "bench/AllocationCount.h"
+#include "drive/DriveMapping.h"
 #include "res/resource.h"
 #include "tests/unit/ui/ModalLoop.h"
 #include "transmitter/ZantryLib.h"
@@ -35,13 +36,13 @@ struct Phase
     LONG lX;
     LONG lY;
     size_t nSendsPerTick;  // what each of its ticks must send
-    int nCommand;          // the direction the deflected stick gives
+    int nCommand;          // what the stick gives, when it is deflected
 };
 
 // Forward-left, no button: boost off and one command to each of the four bands.
 const Phase kPhases[] = {
     {"idle", 0, 0, 0, -1},
-    {"active", -800, -900, 8, 4},
+    {"active", -800, -900, 8, DRIVE_FORWARD_LEFT},
 };
 
 struct Sample
@@ -183,7 +184,7 @@ std::string MeasurePhases(HWND hDlg, int nTicks)
     std::string json = "{\"ticks\":" + std::to_string(nTicks);
     for (const Phase& phase : kPhases)
     {
-        // A full log first, so every active tick also deletes the oldest line.
+        // Warm-up; with the stick deflected it fills the log, so every measured tick also deletes a line.
         PrepareDoubles(phase);
         for (int i = 0; i < LOG_MAX_LINES; ++i)
             ::SendMessage(hDlg, WM_TIMER, TICK_TIMER_ID, 0);
@@ -192,7 +193,7 @@ std::string MeasurePhases(HWND hDlg, int nTicks)
         for (int i = 0; i < nTicks; ++i)
         {
             PrepareDoubles(phase);
-            const Sample m = Run([&] { ::SendMessage(hDlg, WM_TIMER, TICK_TIMER_ID, 0); });
+            const Sample tickSample = Run([&] { ::SendMessage(hDlg, WM_TIMER, TICK_TIMER_ID, 0); });
             if (FakeZantry::Calls().size() != phase.nSendsPerTick || vpad::RecordedCalls().size() != 3)
             {
                 std::fprintf(stderr, "bench-ticks: %s tick made %u library and %u controller calls\n", phase.name,
@@ -200,15 +201,16 @@ std::string MeasurePhases(HWND hDlg, int nTicks)
                              static_cast<unsigned>(vpad::RecordedCalls().size()));
                 return std::string();
             }
-            tick.allocations.push_back(m.nAllocations);
-            tick.micros.push_back(m.dMicroseconds);
+            tick.allocations.push_back(tickSample.nAllocations);
+            tick.micros.push_back(tickSample.dMicroseconds);
 
             PrepareDoubles(phase);
-            const Sample b = Run([&] { BareTick(bare, phase); });
-            doubles.allocations.push_back(b.nAllocations);
-            doubles.micros.push_back(b.dMicroseconds);
+            const Sample bareSample = Run([&] { BareTick(bare, phase); });
+            doubles.allocations.push_back(bareSample.nAllocations);
+            doubles.micros.push_back(bareSample.dMicroseconds);
         }
-        const int nExpectedLines = phase.nSendsPerTick != 0 ? LOG_MAX_LINES : LogCount(hDlg);
+        // The centred phase runs first, on the empty log that the rescan left.
+        const int nExpectedLines = phase.nSendsPerTick != 0 ? LOG_MAX_LINES : 0;
         if (LogCount(hDlg) != nExpectedLines)
         {
             std::fprintf(stderr, "bench-ticks: the log holds %d lines\n", LogCount(hDlg));
