@@ -37,12 +37,12 @@ TEST(AboutDlgTest, ShowsIconVersionAndOkAndEveryWayClosesIt)
         bool bSeen = false;
         RunInModalLoop([&] {
             HWND hAbout = FindThreadDialog(kCaption);
-            ASSERT_NE(NULL, hAbout);
+            ASSERT_NE(nullptr, hAbout);
             bSeen = true;
             HWND hIcon = ::FindWindowExW(hAbout, NULL, L"Static", NULL);
-            ASSERT_NE(NULL, hIcon);
+            ASSERT_NE(nullptr, hIcon);
             EXPECT_NE(0, ::SendMessage(hIcon, STM_GETICON, 0, 0)) << "the application icon";
-            EXPECT_NE(NULL, ::FindWindowExW(hAbout, NULL, L"Static", L"Drevon Version 1.0"));
+            EXPECT_NE(nullptr, ::FindWindowExW(hAbout, NULL, L"Static", L"Drevon Version 1.0"));
             EXPECT_EQ(L"OK", WindowTextW(::GetDlgItem(hAbout, IDOK)));
             c.close(hAbout);
         });

@@ -25,13 +25,13 @@ TEST(MultiControlAppTest, InitInstanceRunsTheMainDialogAsMainWindowAndEndsWithIt
         ASSERT_NE(nullptr, theApp.m_pMainWnd);
         hMain = theApp.m_pMainWnd->m_hWnd;
         EXPECT_EQ(L"Drevon - RevorEvudedudu with JoyPad", WindowTextW(hMain));
-        EXPECT_NE(NULL, ::GetDlgItem(hMain, 1000)) << "the band list exists, so its class was registered";
+        EXPECT_NE(nullptr, ::GetDlgItem(hMain, 1000)) << "the band list exists, so its class was registered";
         ::SendMessage(hMain, WM_COMMAND, IDCANCEL, 0);
     });
 
     EXPECT_FALSE(theApp.InitInstance());
     theApp.m_pMainWnd = nullptr; // the dialog lived on InitInstance's stack
-    EXPECT_NE(NULL, hMain);
+    EXPECT_NE(nullptr, hMain);
     EXPECT_FALSE(::IsWindow(hMain));
     ASSERT_NE(nullptr, theApp.m_pszRegistryKey);
     EXPECT_EQ(Cp932(L"アプリケーション ウィザードで生成されたローカル アプリケーション"), theApp.m_pszRegistryKey);

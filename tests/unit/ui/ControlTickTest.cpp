@@ -1,5 +1,7 @@
 #include "MainDialogTest.h"
 
+#include "res/resource.h"
+#include "vpad/DirectInput.h"
 #include "vpad/VirtualPadControl.h"
 
 #include <algorithm>
@@ -24,6 +26,14 @@ void Tick(HWND hDlg, UINT_PTR nIDEvent = TICK_TIMER_ID)
 size_t PadCallCount()
 {
     return vpad::RecordedCalls().size();
+}
+
+int CountPadCalls(const std::string& prefix)
+{
+    const std::vector<std::string> calls = vpad::RecordedCalls();
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.compare(0, prefix.size(), prefix) == 0;
+    }));
 }
 }
 
@@ -147,23 +157,29 @@ TEST_F(ControlTickTest, FailedReadSendsAndLogsNothingAndTheNextGoodTickResumes)
     {
         const char* name;
         std::function<void()> fail;
+        std::string failedCall; // how the controller's journal shows the failure
     };
     HWND hOther = NULL;
     const Case cases[] = {
-        {"Poll fails", [] { vpad::InjectFault(vpad::FaultPoint::Poll, DIERR_INPUTLOST); }},
-        {"GetDeviceState fails", [] { vpad::InjectFault(vpad::FaultPoint::GetDeviceState, DIERR_INPUTLOST); }},
-        {"Acquire fails: another window is in the foreground", [&] { ::SetForegroundWindow(hOther); }},
+        {"Poll fails", [] { vpad::InjectFault(vpad::FaultPoint::Poll, DIERR_INPUTLOST); }, "pad0.Poll -> 0x8"},
+        {"GetDeviceState fails", [] { vpad::InjectFault(vpad::FaultPoint::GetDeviceState, DIERR_INPUTLOST); },
+         "pad0.GetDeviceState size=272 -> 0x8"},
+        {"Acquire fails: another window is in the foreground", [&] { ::SetForegroundWindow(hOther); },
+         "pad0.Acquire -> 0x8"},
     };
     FakeZantry::AddOpens(FourBands());
     RunTicks([&](HWND hDlg) {
-        hOther = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, NULL, NULL, NULL, NULL);
+        hOther = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 50, 50, NULL, NULL, NULL, NULL);
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
+            ::SetForegroundWindow(hDlg);
+            vpad::Reset();
             vpad::SetState(Stick(-900, 0, true));
             c.fail();
             const size_t nFirst = CallCount();
             Tick(hDlg);
+            EXPECT_EQ(1, CountPadCalls(c.failedCall));
             EXPECT_EQ(std::vector<std::string>{}, CallsFrom(nFirst));
             EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
             EXPECT_EQ(0, g_tickBusy);

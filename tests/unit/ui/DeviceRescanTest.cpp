@@ -2,6 +2,7 @@
 
 #include "ModalLoop.h"
 #include "res/resource.h"
+#include "vpad/DirectInput.h"
 #include "vpad/VirtualPadControl.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ TEST_F(DeviceRescanTest, ShowsTheFirstControllerOrNone)
         RunDialog([&](HWND hDlg) {
             EXPECT_EQ(c.shown, JoyName(hDlg));
             EXPECT_EQ(std::vector<bool>(4, true), RowTicks(hDlg)) << "the controller changes nothing in the bands";
-            EXPECT_EQ(NULL, FindThreadDialog(ExecutableTitle())) << "no message box";
+            EXPECT_EQ(nullptr, FindThreadDialog(ExecutableTitle())) << "no message box";
         });
     }
 }
@@ -129,12 +130,12 @@ TEST_F(DeviceRescanTest, ControllerThatFailsToOpenShowsTheMessageWhileTicksGoOn)
         RunInModalLoop(
             [&] {
                 HWND hBox = FindThreadDialog(ExecutableTitle());
-                ASSERT_NE(NULL, hBox) << "a box captioned with the executable's name";
+                ASSERT_NE(nullptr, hBox) << "a box captioned with the executable's name";
                 bBoxSeen = true;
                 EXPECT_EQ(L"Joy Initialyze Error\r\nmaybe Joy device is not active currentry",
                           WindowTextW(::GetDlgItem(hBox, 0xFFFF)));
-                EXPECT_NE(NULL, ::GetDlgItem(hBox, IDOK));
-                EXPECT_EQ(NULL, ::GetDlgItem(hBox, IDCANCEL));
+                EXPECT_NE(nullptr, ::GetDlgItem(hBox, IDOK));
+                EXPECT_EQ(nullptr, ::GetDlgItem(hBox, IDCANCEL));
                 EXPECT_GE(CountPadCalls("pad0.Acquire"), 2u) << "the dialog's ticks run while the box is open";
                 EXPECT_FALSE(::IsWindowEnabled(hDlg));
                 ::SendMessage(hBox, WM_COMMAND, IDOK, 0);
@@ -162,7 +163,7 @@ TEST_F(DeviceRescanTest, MessageOfTheFirstRescanComesBeforeAnyTick)
     bool bBoxSeen = false;
     RunInModalLoop([&] {
         HWND hBox = FindThreadDialog(ExecutableTitle());
-        ASSERT_NE(NULL, hBox);
+        ASSERT_NE(nullptr, hBox);
         bBoxSeen = true;
         EXPECT_FALSE(::KillTimer(::GetWindow(hBox, GW_OWNER), TICK_TIMER_ID)) << "the tick timer is not started yet";
         ::SendMessage(hBox, WM_COMMAND, IDOK, 0);

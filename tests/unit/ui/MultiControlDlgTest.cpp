@@ -50,7 +50,7 @@ TEST_F(MultiControlDlgTest, AboutCommandsOpenTheAboutBoxOverTheDisabledDialog)
             bool bSeen = false;
             RunInModalLoop([&] {
                 HWND hAbout = FindThreadDialog(kAboutCaption);
-                ASSERT_NE(NULL, hAbout);
+                ASSERT_NE(nullptr, hAbout);
                 bSeen = true;
                 EXPECT_FALSE(::IsWindowEnabled(hDlg));
                 ::SendMessage(hAbout, WM_COMMAND, IDOK, 0);
@@ -147,8 +147,9 @@ TEST_F(MultiControlDlgTest, EnterOnAListClosesAndOnTheRescanButtonRescans)
         bool bStillOpen = false;
         const INT_PTR nResult = RunDialog(
             [&](HWND hDlg) {
+                // Moved as Tab moves it, so that a focused push button becomes the default one.
                 HWND hFocus = ::GetDlgItem(hDlg, c.nFocus);
-                ::SetFocus(hFocus);
+                ::SendMessage(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hFocus), TRUE);
                 ::PostMessage(hFocus, WM_KEYDOWN, VK_RETURN, 0);
                 ::PostMessage(hFocus, WM_KEYUP, VK_RETURN, 0);
                 RunInModalLoop([&, hDlg] {

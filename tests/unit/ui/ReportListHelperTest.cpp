@@ -48,7 +48,7 @@ protected:
         m_hParent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 200, NULL, NULL, NULL, NULL);
         m_hList = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 300, 200, m_hParent,
                                     NULL, NULL, NULL);
-        ASSERT_NE(NULL, m_hList);
+        ASSERT_NE(nullptr, m_hList);
         g_pfnListProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(m_hList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingListProc)));
         g_sent.clear();
@@ -70,6 +70,7 @@ protected:
             column.cx = 50;
             ::SendMessageA(m_hList, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
         }
+        g_sent.clear();
     }
 
     void AddRows(int nCount)
@@ -104,7 +105,7 @@ protected:
 TEST_F(ReportListHelperTest, StartsDetachedAndInsertsNoColumnThen)
 {
     CReportListHelper helper;
-    EXPECT_EQ(NULL, helper.m_pList);
+    EXPECT_EQ(nullptr, helper.m_pList);
     EXPECT_EQ(0, helper.m_tm.tmHeight);
     EXPECT_EQ(0, helper.m_tm.tmAveCharWidth);
     EXPECT_EQ(-1, helper.InsertColumn(0, "Freq", 40));
