@@ -2,8 +2,6 @@
 
 #include "ui/MultiControlDlg.h"
 
-#include <commctrl.h>
-
 BEGIN_MESSAGE_MAP(CMultiControlApp, CWinApp)
     ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()

@@ -3,9 +3,6 @@
 #include "joypad/JoyPad.h"
 #include "transmitter/TransmitterSet.h"
 
-#include <commctrl.h>
-#include <dinput.h>
-
 namespace
 {
 const LPCTSTR kBandLabels[] = {"27 MHz", "35 MHz", "45 MHz", "57 MHz"};

@@ -5,8 +5,6 @@
 #include "res/resource.h"
 #include "transmitter/TransmitterSet.h"
 
-#include <commctrl.h>
-
 CMultiControlDlg::CMultiControlDlg(CWnd* pParent)
     : CDialog(IDD_MAIN, pParent)
 {

@@ -41,6 +41,37 @@ TEST_F(MultiControlDlgTest, SystemMenuEndsWithSeparatorAndAboutItem)
     });
 }
 
+TEST_F(MultiControlDlgTest, BandListHasChecksGridAndTwoColumnsSizedFromItsOwnFont)
+{
+    RunDialog([&](HWND hDlg) {
+        HWND hList = ::GetDlgItem(hDlg, IDC_BAND_LIST);
+        EXPECT_EQ(static_cast<LRESULT>(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT),
+                  ::SendMessage(hList, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+
+        TEXTMETRICA tm = {};
+        HDC hDC = ::GetDC(hList);
+        ::GetTextMetricsA(hDC, &tm);
+        ::ReleaseDC(hList, hDC);
+        const struct
+        {
+            const char* text;
+            int nChars;
+        } columns[] = {{"Freq", 12}, {"Status", 30}};
+        for (int i = 0; i < 2; ++i)
+        {
+            SCOPED_TRACE(columns[i].text);
+            char text[32] = "";
+            LVCOLUMNA column = {};
+            column.mask = LVCF_TEXT | LVCF_WIDTH;
+            column.pszText = text;
+            column.cchTextMax = sizeof(text);
+            ASSERT_TRUE(::SendMessageA(hList, LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&column)));
+            EXPECT_STREQ(columns[i].text, text);
+            EXPECT_EQ(columns[i].nChars * tm.tmAveCharWidth, column.cx);
+        }
+    });
+}
+
 TEST_F(MultiControlDlgTest, AboutCommandsOpenTheAboutBoxOverTheDisabledDialog)
 {
     RunDialog([&](HWND hDlg) {
