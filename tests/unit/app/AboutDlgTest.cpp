@@ -35,9 +35,7 @@ TEST(AboutDlgTest, ShowsIconVersionAndOkAndEveryWayClosesIt)
     {
         SCOPED_TRACE(c.name);
         bool bSeen = false;
-        RunInModalLoop([&] {
-            HWND hAbout = FindThreadDialog(kCaption);
-            ASSERT_NE(nullptr, hAbout);
+        RunWhenDialogShows(kCaption, [&](HWND hAbout) {
             bSeen = true;
             HWND hIcon = ::FindWindowExW(hAbout, NULL, L"Static", NULL);
             ASSERT_NE(nullptr, hIcon);

@@ -127,10 +127,9 @@ TEST_F(DeviceRescanTest, ControllerThatFailsToOpenShowsTheMessageWhileTicksGoOn)
         // The device is created but its set-up fails, so ticks during the box still reach it.
         vpad::InjectFault(vpad::FaultPoint::SetProperty, DIERR_UNSUPPORTED);
         bool bBoxSeen = false;
-        RunInModalLoop(
-            [&] {
-                HWND hBox = FindThreadDialog(ExecutableTitle());
-                ASSERT_NE(nullptr, hBox) << "a box captioned with the executable's name";
+        RunWhenDialogShows(
+            ExecutableTitle(),
+            [&](HWND hBox) {
                 bBoxSeen = true;
                 EXPECT_EQ(L"Joy Initialyze Error\r\nmaybe Joy device is not active currentry",
                           WindowTextW(::GetDlgItem(hBox, 0xFFFF)));
@@ -161,9 +160,7 @@ TEST_F(DeviceRescanTest, MessageOfTheFirstRescanComesBeforeAnyTick)
     FakeZantry::AddOpens(FourBands());
     vpad::InjectFault(vpad::FaultPoint::CreateDevice, DIERR_DEVICENOTREG);
     bool bBoxSeen = false;
-    RunInModalLoop([&] {
-        HWND hBox = FindThreadDialog(ExecutableTitle());
-        ASSERT_NE(nullptr, hBox);
+    RunWhenDialogShows(ExecutableTitle(), [&](HWND hBox) {
         bBoxSeen = true;
         EXPECT_FALSE(::KillTimer(::GetWindow(hBox, GW_OWNER), TICK_TIMER_ID)) << "the tick timer is not started yet";
         ::SendMessage(hBox, WM_COMMAND, IDOK, 0);

@@ -1,5 +1,7 @@
 #include "ModalLoop.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <vector>
 
@@ -33,6 +35,47 @@ void RunInModalLoop(std::function<void()> fn, UINT nDelayMs)
 {
     const UINT_PTR id = ::SetTimer(NULL, 0, nDelayMs, &OnThreadTimer);
     Pending()[id] = std::move(fn);
+}
+
+namespace
+{
+const UINT kPollMs = 10;
+const int kPollTries = 500;
+
+void EndThreadDialogs()
+{
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND hWnd : windows)
+    {
+        wchar_t className[32] = L"";
+        ::GetClassNameW(hWnd, className, 32);
+        if (std::wstring(className) == L"#32770")
+            ::EndDialog(hWnd, -1);
+    }
+}
+
+void PollForDialog(const std::wstring& caption, std::function<void(HWND)> fn, int nTriesLeft, UINT nDelayMs)
+{
+    RunInModalLoop(
+        [=] {
+            if (HWND hDialog = FindThreadDialog(caption))
+                fn(hDialog);
+            else if (nTriesLeft > 0)
+                PollForDialog(caption, fn, nTriesLeft - 1, kPollMs);
+            else
+            {
+                ADD_FAILURE() << "no dialog captioned \"" << ::testing::PrintToString(caption) << "\" showed";
+                EndThreadDialogs();
+            }
+        },
+        nDelayMs);
+}
+}
+
+void RunWhenDialogShows(const std::wstring& caption, std::function<void(HWND hDialog)> fn, UINT nDelayMs)
+{
+    PollForDialog(caption, std::move(fn), kPollTries, nDelayMs);
 }
 
 void CancelPendingRuns()

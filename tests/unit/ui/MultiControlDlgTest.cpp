@@ -79,9 +79,7 @@ TEST_F(MultiControlDlgTest, AboutCommandsOpenTheAboutBoxOverTheDisabledDialog)
         {
             SCOPED_TRACE(nID);
             bool bSeen = false;
-            RunInModalLoop([&] {
-                HWND hAbout = FindThreadDialog(kAboutCaption);
-                ASSERT_NE(nullptr, hAbout);
+            RunWhenDialogShows(kAboutCaption, [&](HWND hAbout) {
                 bSeen = true;
                 EXPECT_FALSE(::IsWindowEnabled(hDlg));
                 ::SendMessage(hAbout, WM_COMMAND, IDOK, 0);
