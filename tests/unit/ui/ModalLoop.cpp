@@ -1,0 +1,107 @@
+#include "ModalLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace
+{
+std::map<UINT_PTR, std::function<void()>>& Pending()
+{
+    static std::map<UINT_PTR, std::function<void()>> pending;
+    return pending;
+}
+
+void CALLBACK OnThreadTimer(HWND, UINT, UINT_PTR idEvent, DWORD)
+{
+    ::KillTimer(NULL, idEvent);
+    auto it = Pending().find(idEvent);
+    if (it == Pending().end())
+        return;
+    std::function<void()> fn = std::move(it->second);
+    Pending().erase(it);
+    fn();
+}
+
+BOOL CALLBACK CollectWindow(HWND hWnd, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+    return TRUE;
+}
+}
+
+void RunInModalLoop(std::function<void()> fn, UINT nDelayMs)
+{
+    const UINT_PTR id = ::SetTimer(NULL, 0, nDelayMs, &OnThreadTimer);
+    Pending()[id] = std::move(fn);
+}
+
+namespace
+{
+const UINT kPollMs = 10;
+const int kPollTries = 500;
+
+void EndThreadDialogs()
+{
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND hWnd : windows)
+    {
+        wchar_t className[32] = L"";
+        ::GetClassNameW(hWnd, className, 32);
+        if (std::wstring(className) == L"#32770")
+            ::EndDialog(hWnd, -1);
+    }
+}
+
+void PollForDialog(const std::wstring& caption, std::function<void(HWND)> fn, int nTriesLeft, UINT nDelayMs)
+{
+    RunInModalLoop(
+        [=] {
+            if (HWND hDialog = FindThreadDialog(caption))
+                fn(hDialog);
+            else if (nTriesLeft > 0)
+                PollForDialog(caption, fn, nTriesLeft - 1, kPollMs);
+            else
+            {
+                ADD_FAILURE() << "no dialog captioned \"" << ::testing::PrintToString(caption) << "\" showed";
+                EndThreadDialogs();
+            }
+        },
+        nDelayMs);
+}
+}
+
+void RunWhenDialogShows(const std::wstring& caption, std::function<void(HWND hDialog)> fn, UINT nDelayMs)
+{
+    PollForDialog(caption, std::move(fn), kPollTries, nDelayMs);
+}
+
+void CancelPendingRuns()
+{
+    for (const auto& entry : Pending())
+        ::KillTimer(NULL, entry.first);
+    Pending().clear();
+}
+
+std::wstring WindowTextW(HWND hWnd)
+{
+    wchar_t text[512] = L"";
+    ::GetWindowTextW(hWnd, text, 512);
+    return text;
+}
+
+HWND FindThreadDialog(const std::wstring& caption)
+{
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND hWnd : windows)
+    {
+        wchar_t className[32] = L"";
+        ::GetClassNameW(hWnd, className, 32);
+        if (std::wstring(className) == L"#32770" && ::IsWindowVisible(hWnd) && WindowTextW(hWnd) == caption)
+            return hWnd;
+    }
+    return NULL;
+}
