@@ -148,8 +148,10 @@ class Bench:
                 "wineserver_cpu_pct": 100.0 * (cpu_seconds(server) - server_cpu) / wall if server else None}
 
     def ticks(self):
-        """Stick deflected for the set time, both journals on: the tick period and span."""
+        """Both journals on, the stick centred and then deflected for the set time each: the tick
+        period of both, and the span of the deflected ticks."""
         app, pid, server = self._launch()
+        idle = self._phase(pid, server, 0, 0)
         active = self._phase(pid, server, *STICK)
         self.s.pad.set()
         self.s.stop_apps()
@@ -157,6 +159,7 @@ class Bench:
         spans, count = ticks.spans(active["begin"], active["end"], SENDS_PER_TICK)
         rig.check(count > 0 and len(spans) >= 0.95 * count, "only %d of %d ticks sent to all four bands" % (len(spans), count))
         return {"period": period_figures(ticks.periods(active["begin"], active["end"]), PERIOD),
+                "period_centred": period_figures(ticks.periods(idle["begin"], idle["end"]), PERIOD),
                 "span": summary(spans, 1e6), "ticks": count, "cpu_with_journals": active["cpu_pct"]}
 
     def cpu(self):
@@ -223,7 +226,7 @@ def measure(arch, args):
         allocations = bench.allocations()
     span = run.pop("span")
     ratio = {q: span[q] / floor[q] for q in ("p50", "p99")}
-    added = {q: span[q] - floor[q] for q in ("p50", "p99")}
+    added = {"p50": span["p50"] - floor["p50"]}
     return dict(run, arch=arch, startup=startup, cpu=cpu,
                 span={"tick": span, "floor": floor, "ratio": ratio, "added": added}, allocations=allocations)
 
@@ -240,17 +243,20 @@ def machine():
 
 # The table: (label, figure from one architecture's results, target text, whether it is met).
 def _rows(r):
-    period, span, cpu, alloc, start = r["period"], r["span"], r["cpu"], r["allocations"], r["startup"]
+    period, centred, span, cpu = r["period"], r["period_centred"], r["span"], r["cpu"]
+    alloc, start = r["allocations"], r["startup"]
     return [
-        ("tick period mean (ms)", "%.2f (%+.2f %%)" % (period["mean"], period["mean_error_pct"]),
+        ("tick period mean, stick deflected (ms)", "%.2f (%+.2f %%)" % (period["mean"], period["mean_error_pct"]),
          "100 ± 2 %", abs(period["mean_error_pct"]) <= 2),
         ("tick period p50 / p99 / max (ms)", "%.1f / %.1f / %.1f" % (period["p50"], period["p99"], period["max"]),
          "", None),
         ("tick jitter p99 (ms)", "%.1f" % period["jitter_p99"], "≤ 5", period["jitter_p99"] <= 5),
+        ("stick centred: period mean / max, jitter p99 (ms)", "%.2f / %.1f, %.1f" % (
+            centred["mean"], centred["max"], centred["jitter_p99"]), "", None),
         ("tick span p50 / p99 (µs)", "%.0f / %.0f" % (span["tick"]["p50"], span["tick"]["p99"]), "p99 ≤ 1000",
          span["tick"]["p99"] <= 1000),
         ("floor span p50 / p99 (µs)", "%.0f / %.0f" % (span["floor"]["p50"], span["floor"]["p99"]), "", None),
-        ("span − floor, p50 / p99 (µs)", "%.0f / %.0f" % (span["added"]["p50"], span["added"]["p99"]), "", None),
+        ("span − floor, p50 (µs)", "%.0f" % span["added"]["p50"], "", None),
         ("span ÷ floor, p50 / p99", "%.2f / %.2f" % (span["ratio"]["p50"], span["ratio"]["p99"]), "≤ 2",
          span["ratio"]["p50"] <= 2 and span["ratio"]["p99"] <= 2),
         ("CPU, stick centred (% of a core)", "%.2f" % cpu["idle"], "≤ 0.5", cpu["idle"] <= 0.5),
