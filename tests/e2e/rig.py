@@ -144,19 +144,28 @@ class Desktop:
                              text=True, timeout=10)
         return out.stdout
 
-    def close_box(self, title):
-        """The centre of the close button that openbox draws at the right end of the window's
-        title bar, from the client's position and the frame extents openbox reports."""
+    def frame(self, title):
+        """The window manager's frame around the window titled title: (left, top, right, bottom)
+        and the height of its title bar, from the client's geometry and openbox's frame extents."""
         ids = self._query("xdotool", "search", "--onlyvisible", "--name", "^%s$" % title).split()
         check(ids, "no X window titled %r" % title)
         info = self._query("xwininfo", "-id", ids[-1])
         geometry = {k.strip(): int(v) for k, v in (line.split(":", 1) for line in info.splitlines()
-                                                   if line.strip().startswith(("Absolute", "Width")))}
+                                                   if line.strip().startswith(("Absolute", "Width", "Height")))}
         extents = self._query("xprop", "-id", ids[-1], "_NET_FRAME_EXTENTS").split("=")[-1]
-        left, right, top, _ = (int(v) for v in extents.split(","))
-        x = geometry["Absolute upper-left X"] + geometry["Width"] + right
-        y = geometry["Absolute upper-left Y"] - top
-        return x - 11, y + top // 2
+        left, right, top, bottom = (int(v) for v in extents.split(","))
+        x, y = geometry["Absolute upper-left X"], geometry["Absolute upper-left Y"]
+        return (x - left, y - top, x + geometry["Width"] + right, y + geometry["Height"] + bottom), top
+
+    def close_box(self, title):
+        """The close button, at the right end of the title bar (title layout NLIMC)."""
+        (_, top, right, _), title_height = self.frame(title)
+        return right - 11, top + title_height // 2
+
+    def title_bar(self, title):
+        """A point on the title bar's label, where a click only brings the window to the front."""
+        (left, top, right, _), title_height = self.frame(title)
+        return (left + right) // 2, top + title_height // 2
 
     def click(self, x, y, button=1):
         self.xdotool("mousemove", "--sync", x, y, "click", button)
@@ -288,7 +297,7 @@ def centre(rect):
 
 
 class Journal:
-    """The stand-in library's journal: one call per line."""
+    """The stand-in library's journal: "<microseconds> <entry> key=value ..." per call."""
 
     def __init__(self, path):
         self.path = path
@@ -299,62 +308,63 @@ class Journal:
         with open(self.path, encoding="utf-8", errors="replace") as f:
             return [e for e in (parse_journal_line(line) for line in f) if e]
 
-    def bands_by_handle(self, entries=None):
-        """The band each handle reported when it was opened and asked for its info."""
-        bands = {}
-        for e in entries if entries is not None else self.entries():
-            if e["entry"] == "TxGetInfo" and e.get("band") is not None:
-                bands[e["handle"]] = e["band"]
-        return bands
+    def calls(self, since=0):
+        """The library calls from index since of entries() on."""
+        return [e for e in self.entries()[since:] if e["entry"].startswith("Tx")]
 
-    def sends(self, since=0.0, entries=None):
-        """Every command and boost sent after the time since (seconds, the journal's clock),
-        as (time, band, kind, value) with kind 'boost' or 'command'."""
-        entries = entries if entries is not None else self.entries()
-        bands = self.bands_by_handle(entries)
+    def mark(self):
+        """An index for 'from now on'."""
+        return len(self.entries())
+
+    def sends(self, since=0):
+        """Commands and boosts from index since on, as (time, band, kind, value)."""
         out = []
-        for e in entries:
-            if e["time"] < since:
-                continue
+        for e in self.entries()[since:]:
             if e["entry"] == "TxBoost":
-                out.append((e["time"], bands.get(e["handle"]), "boost", e["args"][1]))
+                out.append((e["time"], e["band"], "boost", int(e["on"])))
             elif e["entry"] == "TxCommand":
-                out.append((e["time"], bands.get(e["handle"]), "command", e["args"][1]))
+                out.append((e["time"], e["band"], "command", int(e["code"])))
         return out
-
-    def closes(self, entries=None):
-        return [e for e in (entries if entries is not None else self.entries()) if e["entry"] == "TxClose"]
-
-    def now(self):
-        """The journal's clock for 'from now on', as the time of its latest line."""
-        entries = self.entries()
-        return entries[-1]["time"] if entries else 0.0
 
 
 def parse_journal_line(line):
-    """Parses one journal line into {time, entry, args, handle, result, band}."""
-    line = line.strip()
-    if not line or line.startswith("#"):
+    words = line.split()
+    if len(words) < 2 or not words[0].isdigit():
         return None
-    fields = dict(f.split("=", 1) for f in line.split()[1:] if "=" in f)
-    head = line.split()[0]
-    entry = {"time": int(fields.get("t", "0")) / 1e6, "entry": head,
-             "args": [int(a, 0) for a in fields.get("args", "").split(",") if a],
-             "result": int(fields.get("result", "0"), 0)}
-    entry["handle"] = entry["args"][0] if entry["args"] and head != "TxOpen" else int(fields.get("handle", "0"), 0)
-    entry["band"] = int(fields["band"]) if "band" in fields else None
+    entry = dict(w.split("=", 1) for w in words[2:] if "=" in w)
+    entry["time"] = int(words[0]) / 1e6
+    entry["entry"] = words[1]
+    band = entry.get("band", "-")
+    entry["band"] = int(band) if band.isdigit() else None
     return entry
 
 
-def group_ticks(sends, gap=0.04):
-    """Splits sends into ticks: calls of one tick lie within a few milliseconds of each other."""
+TICK_GAP = 0.04
+
+
+def _split_ticks(sends):
+    # The calls of one tick lie within a few milliseconds of each other; ticks are 100 ms apart.
     ticks = []
     for s in sends:
-        if ticks and s[0] - ticks[-1][-1][0] < gap:
+        if ticks and s[0] - ticks[-1][-1][0] < TICK_GAP:
             ticks[-1].append(s)
         else:
             ticks.append([s])
-    return [[(band, kind, value) for _, band, kind, value in tick] for tick in ticks]
+    return ticks
+
+
+def group_ticks(sends):
+    """The sends tick by tick, each tick a list of (band, kind, value)."""
+    return [[(band, kind, value) for _, band, kind, value in tick] for tick in _split_ticks(sends)]
+
+
+def tick_starts(sends):
+    return [tick[0][0] for tick in _split_ticks(sends)]
+
+
+def plan(bands, *steps):
+    """What one tick sends: every step, in order, to each band in turn."""
+    return [(band, kind, value) for band in bands for kind, value in steps]
 
 
 class Pad:
@@ -382,8 +392,9 @@ class PadJournal:
         with open(self.path, encoding="utf-8", errors="replace") as f:
             return [line.strip() for line in f if line.strip()]
 
-    def count(self, call):
-        return sum(1 for line in self.lines() if line.split()[0:1] == [call])
+    def count_calls(self, method):
+        """How many calls of a device method ("pad0.Acquire ...") the journal holds."""
+        return sum(1 for line in self.lines() if line.split()[0].endswith("." + method))
 
 
 class App:
@@ -417,6 +428,19 @@ class App:
         return self.wait_view(lambda v: v.main and v.main["visible"] and v.message_box() is None
                               and v.control(1000) is not None and len(v.control(1000)["rows"]) == 4,
                               timeout, "the main dialog")
+
+    def toggle(self, row):
+        """Clicks the check box of a band row, as a user does, and waits to see it flip."""
+        before = self.view()
+        ticked = before.rows[row][2]
+        self.session.desktop.click(*before.control(1000)["rows"][row]["check_point"])
+        return self.wait_view(lambda v: v.rows[row][2] != ticked, 5, "row %d to flip" % row)
+
+    def click_control(self, ident, window=None):
+        v = self.view()
+        if window is not None:
+            window = v.window(window)
+        self.session.desktop.click(*centre(v.control(ident, window)["rect"]))
 
     def running(self):
         return self.proc.poll() is None
@@ -495,9 +519,9 @@ class Session:
             "WINEPATH": windows_path(self.vpad),
         }
         if units is not None:
-            extra["ZANTRY_UNITS"] = ",".join(str(u) for u in units)
+            extra["ZANTRY_UNITS"] = ",".join(str(u) for u in units) or "none"
         if pad_names:
-            extra["VPAD_NAMES"] = ";".join(pad_names)
+            extra["VPAD_NAMES"] = "|".join(pad_names)
         if pad_faults:
             extra["VPAD_FAULTS"] = pad_faults
         extra.update(zantry or {})
@@ -509,6 +533,24 @@ class Session:
 
     def screenshot(self, name):
         return self.desktop.screenshot(self.case_file(name + ".png"))
+
+    def drive(self, x=0, y=0, b0=0, b1=0, seconds=0.6):
+        """Holds the stick and buttons for a while, lets go, and gives the sends of those ticks,
+        tick by tick, as lists of (band, kind, value)."""
+        mark = self.journal.mark()
+        self.pad.set(x, y, b0, b1)
+        time.sleep(seconds)
+        self.pad.set()
+        time.sleep(0.3)
+        sends = self.journal.sends(mark)
+        self.last_tick_starts = tick_starts(sends)
+        return group_ticks(sends)
+
+    def quiet_for(self, seconds, what):
+        """Checks that nothing is sent for a while."""
+        mark = self.journal.mark()
+        time.sleep(seconds)
+        check_equal(self.journal.sends(mark), [], what)
 
 
 def parse_args(argv):
