@@ -8,10 +8,12 @@ from rig import ABOUT_TITLE, centre, check, check_equal, main, wait_until
 
 
 def open_about(s, app):
-    # Alt+Space opens the window's system menu; the About item is the one with the mnemonic A.
+    # Alt+Space opens the window's system menu with its first item selected; Up wraps round to
+    # the last item, the About item appended at the end. (Its mnemonic A is shared with Wine's
+    # own About item, which comes first.)
     s.desktop.key("alt+space")
     app.wait_view(lambda v: any(w["class"] == "#32768" and w["visible"] for w in v.windows), 5, "the system menu")
-    s.desktop.key("a")
+    s.desktop.key("Up", "Return")
     return app.wait_view(lambda v: v.about_box() is not None, 5, "the About box")
 
 
@@ -22,7 +24,8 @@ def about_box_shows_and_ticks_go_on(s):
     v = open_about(s, app)
     box = v.about_box()
     s.screenshot("about")
-    texts = [(c["class"].lower(), c["text"]) for c in box["controls"] if c["text"]]
+    # An icon static's text is its resource number, not something shown.
+    texts = [(c["class"].lower(), c["text"]) for c in box["controls"] if c["text"] and "icon" not in c]
     check_equal(texts, [("static", "Drevon Version 1.0"), ("button", "OK")], "texts of the About box")
     check(any(c.get("icon") for c in box["controls"]), "the icon is shown")
     check(not v.main["enabled"], "the main dialog is disabled under the About box")

@@ -4,7 +4,7 @@ models are driven again without the user doing anything else."""
 import sys
 import time
 
-from rig import MAIN_TITLE, check, check_equal, main, wait_until
+from rig import check, check_equal, main, wait_until
 
 
 def another_window_in_front(s):
@@ -19,7 +19,12 @@ def another_window_in_front(s):
     check_equal(len(app.view().log), lines, "log lines while another window is in front")
     s.screenshot("behind")
 
-    s.desktop.click(*s.desktop.title_bar(MAIN_TITLE))
+    # The other window sits over the dialog's top; a click on a part still in sight brings it back.
+    cover = other.view().main["rect"]
+    log = app.view().control(1003)["rect"]
+    point = ((log[0] + log[2]) // 2, log[3] - 8)
+    check(not (cover[0] <= point[0] < cover[2] and cover[1] <= point[1] < cover[3]), "the click point is in sight")
+    s.desktop.click(*point)
     mark = s.journal.mark()
     app.wait_view(lambda v: v.foreground_is_main(), 5, "the dialog back in front")
     wait_until(lambda: s.journal.sends(mark), 3, "sends to resume by themselves")

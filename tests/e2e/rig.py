@@ -168,7 +168,7 @@ class Desktop:
         return (left + right) // 2, top + title_height // 2
 
     def click(self, x, y, button=1):
-        self.xdotool("mousemove", "--sync", x, y, "click", button)
+        self.xdotool("mousemove", x, y, "click", button)
 
     def key(self, *keys):
         self.xdotool("key", "--delay", 50, *keys)
@@ -201,6 +201,14 @@ class WinePrefix:
         self.started = True
         subprocess.run(["wine", "cmd", "/c", "exit"], env=self.base_env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+    def install_system_dll(self, path):
+        """Puts a DLL into the prefix's system folder, where Wine looks first (a DLL on WINEPATH
+        loses to the system's own copy). Unlinked first: drive_c is hard-linked to the template."""
+        target = os.path.join(self.prefix, "drive_c", "windows", "system32", os.path.basename(path))
+        if os.path.lexists(target):
+            os.remove(target)
+        shutil.copy2(path, target)
 
     def env(self, **extra):
         env = dict(self.base_env)
@@ -477,6 +485,8 @@ class Session:
         try:
             self.desktop = Desktop(self.processes, self.work)
             self.prefix = WinePrefix(self.desktop, os.path.join(self.build, "e2e-prefix"), self.arch, self.work)
+            # The virtual controller, taken in place of Wine's own with dinput8=n,b.
+            self.prefix.install_system_dll(os.path.join(self.vpad, "dinput8.dll"))
         except BaseException:
             self.close()
             raise
@@ -516,7 +526,6 @@ class Session:
             "VPAD_STATE_FILE": windows_path(self.pad.path),
             "VPAD_COUNT": str(pads),
             "WINEDLLOVERRIDES": "dinput8=n,b",
-            "WINEPATH": windows_path(self.vpad),
         }
         if units is not None:
             extra["ZANTRY_UNITS"] = ",".join(str(u) for u in units) or "none"
