@@ -175,25 +175,27 @@ class Desktop:
 
 
 class WinePrefix:
-    """A private copy of the preset's x11 prefix with its own warm wineserver."""
+    """A Wine prefix with its own warm wineserver: made by the project's prefix script, or, given
+    a template, a private copy of that one."""
 
-    def __init__(self, desktop, template, arch, work):
+    def __init__(self, env, prefix, arch, log_path, template=None):
         self.arch = arch
-        self.prefix = os.path.join(work, "prefix")
-        self.log = open(os.path.join(work, "wine.log"), "ab")
-        env = desktop.env()
-        subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix.sh"), template, arch, "x11"], env=env,
-                       stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, check=True, timeout=180)
-        shutil.rmtree(self.prefix, ignore_errors=True)
-        # drive_c is hundreds of megabytes that Wine only reads: hard links make the copy instant.
-        # Directories and the registry files (rewritten whole by the server) are real copies.
-        os.makedirs(self.prefix)
-        for name in os.listdir(template):
-            source = os.path.join(template, name)
-            link = ["-l"] if name == "drive_c" else []
-            subprocess.run(["cp", "-a"] + link + [source, self.prefix], check=True)
-        self.base_env = env
-        self.base_env.update(WINEPREFIX=self.prefix, WINEARCH=arch, WINEDEBUG="-all",
+        self.prefix = prefix
+        self.log = open(log_path, "ab")
+        self.started = False
+        make = [os.path.join(ROOT, "scripts", "wine-prefix.sh"), template or prefix, arch, "x11"]
+        subprocess.run(make, env=env, stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, check=True,
+                       timeout=180)
+        if template:
+            shutil.rmtree(prefix, ignore_errors=True)
+            # drive_c is hundreds of megabytes that Wine only reads: hard links make the copy instant.
+            # Directories and the registry files (rewritten whole by the server) are real copies.
+            os.makedirs(prefix)
+            for name in os.listdir(template):
+                link = ["-l"] if name == "drive_c" else []
+                subprocess.run(["cp", "-a"] + link + [os.path.join(template, name), prefix], check=True)
+        self.base_env = dict(env)
+        self.base_env.update(WINEPREFIX=prefix, WINEARCH=arch, WINEDEBUG="-all",
                              LANG="ja_JP.UTF-8", LC_ALL="ja_JP.UTF-8")
         # Persistent server first, then Wine's services with their output sent away.
         subprocess.run(["wineserver", "-p"], env=self.base_env, stdin=subprocess.DEVNULL,
@@ -347,7 +349,7 @@ def parse_journal_line(line):
     return entry
 
 
-TICK_GAP = 0.04
+TICK_GAP = 0.05
 
 
 def _split_ticks(sends):
@@ -484,7 +486,8 @@ class Session:
     def __enter__(self):
         try:
             self.desktop = Desktop(self.processes, self.work)
-            self.prefix = WinePrefix(self.desktop, os.path.join(self.build, "e2e-prefix"), self.arch, self.work)
+            self.prefix = WinePrefix(self.desktop.env(), os.path.join(self.work, "prefix"), self.arch,
+                                     os.path.join(self.work, "wine.log"), os.path.join(self.build, "e2e-prefix"))
             # The virtual controller, taken in place of Wine's own with dinput8=n,b.
             self.prefix.install_system_dll(os.path.join(self.vpad, "dinput8.dll"))
         except BaseException:
