@@ -1,0 +1,29 @@
+#include "DC.h"
+
+CDC::CDC()
+    : m_hDC(NULL)
+    , m_hAttribDC(NULL)
+{
+}
+
+BOOL CDC::Attach(HDC hDC)
+{
+    m_hDC = hDC;
+    m_hAttribDC = hDC;
+    return hDC != NULL;
+}
+
+HDC CDC::GetSafeHdc() const
+{
+    return m_hDC;
+}
+
+BOOL CDC::GetTextMetrics(LPTEXTMETRIC lpMetrics) const
+{
+    return ::GetTextMetrics(m_hAttribDC, lpMetrics);
+}
+
+BOOL CDC::DrawIcon(int x, int y, HICON hIcon)
+{
+    return ::DrawIcon(m_hDC, x, y, hIcon);
+}

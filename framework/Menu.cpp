@@ -1,0 +1,11 @@
+#include "Menu.h"
+
+CMenu::CMenu()
+    : m_hMenu(NULL)
+{
+}
+
+BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
+{
+    return ::AppendMenu(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
+}

@@ -1,0 +1,133 @@
+#include "vpad/DirectInput.h"
+#include "vpad/PadSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using Variables = std::map<std::string, std::string>;
+
+struct ReadResult
+{
+    vpad::PadSettings settings;
+    std::string errors;
+};
+
+ReadResult Read(const Variables& variables)
+{
+    std::ostringstream errors;
+    vpad::PadSettings settings = vpad::ReadPadSettings(
+        [&variables](const char* name) -> std::optional<std::string> {
+            auto found = variables.find(name);
+            if (found == variables.end())
+                return std::nullopt;
+            return found->second;
+        },
+        errors);
+    return {settings, errors.str()};
+}
+
+const vpad::Fault& FaultOf(const vpad::PadSettings& settings, vpad::FaultPoint point)
+{
+    return settings.faults[static_cast<int>(point)];
+}
+
+TEST(PadSettings, NothingSetGivesOneDefaultPadAndNoFaults)
+{
+    ReadResult result = Read({});
+    EXPECT_EQ(result.errors, "");
+    ASSERT_EQ(result.settings.controllers.size(), 1u);
+    EXPECT_EQ(result.settings.controllers[0].productName, "Virtual Pad 1");
+    EXPECT_EQ(vpad::FormatGuid(result.settings.controllers[0].guidProduct), "{00011209-0000-0000-0000-504944564944}");
+    for (const vpad::Fault& fault : result.settings.faults)
+        EXPECT_FALSE(fault.active);
+    EXPECT_EQ(result.settings.journalPath, "");
+    EXPECT_EQ(result.settings.stateFilePath, "");
+}
+
+TEST(PadSettings, ValidSettingsNameThePadsTheirGuidsAndTheFaults)
+{
+    const std::string shared = "{12345678-9ABC-DEF0-1122-334455667788}";
+    ReadResult result = Read({
+        {"VPAD_COUNT", "3"},
+        {"VPAD_NAMES", "Left pad|Right pad"},
+        {"VPAD_GUIDS", shared + "|" + shared},
+        {"VPAD_FAULTS", "Poll@5,SetProperty=0x80070057"},
+        {"VPAD_JOURNAL", "Z:\\tmp\\journal.txt"},
+        {"VPAD_STATE_FILE", "Z:\\tmp\\state.txt"},
+    });
+    EXPECT_EQ(result.errors, "");
+    const auto& pads = result.settings.controllers;
+    ASSERT_EQ(pads.size(), 3u);
+    EXPECT_EQ(pads[0].productName, "Left pad");
+    EXPECT_EQ(pads[1].productName, "Right pad");
+    EXPECT_EQ(pads[2].productName, "Virtual Pad 3");
+    EXPECT_EQ(vpad::FormatGuid(pads[0].guidProduct), shared);
+    EXPECT_EQ(vpad::FormatGuid(pads[1].guidProduct), shared);
+    EXPECT_EQ(vpad::FormatGuid(pads[2].guidProduct), "{00031209-0000-0000-0000-504944564944}");
+
+    const vpad::Fault& poll = FaultOf(result.settings, vpad::FaultPoint::Poll);
+    EXPECT_TRUE(poll.active);
+    EXPECT_EQ(poll.fromCall, 5);
+    EXPECT_EQ(poll.hr, DIERR_INPUTLOST);
+    const vpad::Fault& property = FaultOf(result.settings, vpad::FaultPoint::SetProperty);
+    EXPECT_TRUE(property.active);
+    EXPECT_EQ(property.fromCall, 1);
+    EXPECT_EQ(property.hr, E_INVALIDARG);
+    EXPECT_FALSE(FaultOf(result.settings, vpad::FaultPoint::CreateDevice).active);
+    EXPECT_EQ(result.settings.journalPath, "Z:\\tmp\\journal.txt");
+    EXPECT_EQ(result.settings.stateFilePath, "Z:\\tmp\\state.txt");
+}
+
+TEST(PadSettings, CountRunsFromNoneToThirtyTwo)
+{
+    for (int count : {0, 16, 32})
+    {
+        ReadResult result = Read({{"VPAD_COUNT", std::to_string(count)}});
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.settings.controllers.size(), static_cast<size_t>(count));
+    }
+}
+
+TEST(PadSettings, EachBadSettingGivesOneLineAndItsDefault)
+{
+    struct Case
+    {
+        const char* name;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"VPAD_COUNT", "two"},
+        {"VPAD_COUNT", "33"},
+        {"VPAD_COUNT", "-1"},
+        {"VPAD_COUNT", ""},
+        {"VPAD_NAMES", "A||B"},
+        {"VPAD_NAMES", std::string(260, 'x')},
+        {"VPAD_GUIDS", "{12345678-9ABC-DEF0-1122-3344556677}"},
+        {"VPAD_GUIDS", "12345678-9ABC-DEF0-1122-334455667788"},
+        {"VPAD_FAULTS", "Unplug"},
+        {"VPAD_FAULTS", "Poll@0"},
+        {"VPAD_FAULTS", "Poll,Acquire"},
+        {"VPAD_FAULTS", "Poll=0x00000001"},
+        {"VPAD_FAULTS", "Poll=lost"},
+    };
+    const vpad::PadSettings defaults = vpad::DefaultPadSettings();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value.substr(0, 40));
+        ReadResult result = Read({{c.name, c.value}});
+        EXPECT_EQ(result.errors.rfind("vpad: " + std::string(c.name) + "=\"", 0), 0u) << result.errors;
+        EXPECT_EQ(result.errors.find('\n'), result.errors.size() - 1) << "one line";
+        ASSERT_EQ(result.settings.controllers.size(), 1u);
+        EXPECT_EQ(result.settings.controllers[0].productName, defaults.controllers[0].productName);
+        EXPECT_TRUE(IsEqualGUID(result.settings.controllers[0].guidProduct, defaults.controllers[0].guidProduct));
+        for (const vpad::Fault& fault : result.settings.faults)
+            EXPECT_FALSE(fault.active);
+    }
+}
+
+} // namespace

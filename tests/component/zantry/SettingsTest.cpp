@@ -1,0 +1,117 @@
+#include "zantry/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string DEFAULTS = "units=27,35,45,57 open_fail=- open_zero=- info_fail=- info_fail_band=- "
+                             "command_every=0 delay_ms=0 hold_ms=150";
+
+SettingEntry Env(const std::string& key, const std::string& value)
+{
+    return SettingEntry{key, value, "ZANTRY_" + key};
+}
+
+struct SettingsCase
+{
+    const char* name;
+    std::vector<SettingEntry> entries;
+    std::string described;
+    std::size_t nErrors;
+};
+
+const SettingsCase kSettingsCases[] = {
+    {"nothing set", {}, DEFAULTS, 0},
+    {"odd bands", {Env("UNITS", "27,45,45,40,0")}, "units=27,45,45,40,0 open_fail=-", 0},
+    {"spaces and the byte range", {Env("UNITS", " 0 , 255 ")}, "units=0,255 ", 0},
+    {"none", {Env("UNITS", "none")}, "units=none ", 0},
+    {"empty", {Env("UNITS", "")}, "units=none ", 0},
+    {"a gap in the list", {Env("UNITS", "27,,45")}, DEFAULTS, 1},
+    {"not a byte", {Env("UNITS", "27,256")}, DEFAULTS, 1},
+    {"a sign", {Env("UNITS", "-27")}, DEFAULTS, 1},
+    {"a stray character", {Env("UNITS", "27;45")}, DEFAULTS, 1},
+    {"seventeen units", {Env("UNITS", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17")}, DEFAULTS, 1},
+    {"every fault",
+     {Env("FAULT_OPEN_FAIL", "1,3"), Env("FAULT_OPEN_ZERO", "2"), Env("FAULT_INFO_FAIL", "0"),
+      Env("FAULT_INFO_FAIL_BAND", " 3 "), Env("FAULT_COMMAND_EVERY", "3"), Env("DELAY_MS", "20"),
+      Env("HOLD_MS", "500")},
+     "units=27,35,45,57 open_fail=1,3 open_zero=2 info_fail=0 info_fail_band=3 command_every=3 delay_ms=20 "
+     "hold_ms=500",
+     0},
+    {"a unit list that does not parse", {Env("FAULT_OPEN_FAIL", "1,x")}, DEFAULTS, 1},
+    {"a unit beyond the list", {Env("FAULT_INFO_FAIL", "4")}, DEFAULTS, 1},
+    {"a unit checked against the final list", {Env("FAULT_OPEN_FAIL", "4"), Env("UNITS", "27,35,45,57,40")},
+     "units=27,35,45,57,40 open_fail=4 ", 0},
+    {"numbers out of range",
+     {Env("FAULT_COMMAND_EVERY", "3x"), Env("DELAY_MS", "10001"), Env("HOLD_MS", "0")},
+     DEFAULTS,
+     3},
+    {"the later entry wins", {Env("UNITS", "27"), Env("UNITS", "35")}, "units=35 ", 0},
+    {"a bad later entry gives the default", {Env("UNITS", "27"), Env("UNITS", "x")}, DEFAULTS, 1},
+    {"an unknown key", {Env("BOGUS", "1")}, DEFAULTS, 1},
+};
+
+TEST(SettingsTest, AppliesEachSettingOrFallsBackToItsDefault)
+{
+    for (const SettingsCase& c : kSettingsCases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors;
+        const std::string described = DescribeSettings(ApplySettings(c.entries, errors));
+        EXPECT_EQ(c.nErrors, errors.size());
+        // Rows that name only the start of the description check just that start.
+        EXPECT_EQ(c.described, described.substr(0, c.described.size()));
+    }
+}
+
+TEST(SettingsTest, ErrorsNameTheSettingTheValueAndWhatIsUsedInstead)
+{
+    std::vector<std::string> errors;
+    const ZantrySettings settings =
+        ApplySettings({Env("UNITS", "27,x"), Env("HOLD_MS", "0"), Env("FAULT_OPEN_FAIL", "7"), Env("BOGUS", "1")},
+                      errors);
+
+    EXPECT_EQ((std::vector<std::string>{
+                  "ZantryLib: ZANTRY_UNITS=\"27,x\": not a list of at most 16 band bytes (0-255) or \"none\"; "
+                  "using 27,35,45,57",
+                  "ZantryLib: ZANTRY_HOLD_MS=\"0\": not a whole number from 1 to 60000; using 150",
+                  "ZantryLib: unknown setting ZANTRY_BOGUS; ignored",
+                  "ZantryLib: ZANTRY_FAULT_OPEN_FAIL: unit 7 does not exist (there are 4 units); using none",
+              }),
+              errors);
+    EXPECT_EQ(DEFAULTS, DescribeSettings(settings));
+}
+
+TEST(SettingsTest, IniTextGivesEntriesAndNamesBadLines)
+{
+    const std::string text = "; simulated units\r\n"
+                             "[ZantryLib]\r\n"
+                             "\r\n"
+                             "Units = 27, 45\r\n"
+                             "just words\r\n"
+                             "# a comment\n"
+                             "fault_open_fail=1\n"
+                             "=5";
+    std::vector<std::string> errors;
+    const std::vector<SettingEntry> entries = ParseIniText(text, "ZantryLib.ini", errors);
+
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_EQ("UNITS", entries[0].key);
+    EXPECT_EQ("27, 45", entries[0].value);
+    EXPECT_EQ("ZantryLib.ini line 4 UNITS", entries[0].origin);
+    EXPECT_EQ("FAULT_OPEN_FAIL", entries[1].key);
+    EXPECT_EQ("1", entries[1].value);
+    EXPECT_EQ((std::vector<std::string>{
+                  "ZantryLib: ZantryLib.ini line 5: \"just words\" is not KEY=VALUE; ignored",
+                  "ZantryLib: ZantryLib.ini line 8: \"=5\" is not KEY=VALUE; ignored",
+              }),
+              errors);
+
+    const ZantrySettings settings = ApplySettings(entries, errors);
+    EXPECT_EQ("units=27,45 open_fail=1 ", DescribeSettings(settings).substr(0, 24));
+}
+
+} // namespace

@@ -1,0 +1,428 @@
+#include "drive/DriveMapping.h"
+#include "transmitter/ZantryLib.h"
+#include "zantry/ZantryStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Drives the real library through the program's import by ordinal. Each suite runs in its own
+// process with its own ZANTRY_* settings (see CMakeLists.txt); the suite name says which.
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const TxHandle SENTINEL = 0xdeadbeef;
+const std::uint8_t FILL = 0xAB;
+
+// The journal's lines without their time stamps, which must be numbers that never go back.
+Lines ReadJournal()
+{
+    const char* pPath = std::getenv("ZANTRY_JOURNAL");
+    EXPECT_NE(nullptr, pPath);
+    Lines lines;
+    if (pPath == nullptr)
+        return lines;
+    std::ifstream file(pPath, std::ios::binary);
+    std::string line;
+    long long nPrevious = 0;
+    while (std::getline(file, line))
+    {
+        const std::size_t space = line.find(' ');
+        const std::string stamp = line.substr(0, space);
+        EXPECT_FALSE(stamp.empty() || stamp.find_first_not_of("0123456789") != std::string::npos) << line;
+        const long long nStamp = std::atoll(stamp.c_str());
+        EXPECT_LE(nPrevious, nStamp) << line;
+        nPrevious = nStamp;
+        lines.push_back(line.substr(space + 1));
+    }
+    return lines;
+}
+
+// The library starts its journal afresh at its first call; this call makes sure that has happened.
+Lines StartedJournal()
+{
+    TxClose(0, 0);
+    return ReadJournal();
+}
+
+// The journal lines written since construction.
+class JournalMark
+{
+public:
+    JournalMark() : m_nSeen(StartedJournal().size()) {}
+
+    Lines NewLines() const
+    {
+        const Lines lines = ReadJournal();
+        return Lines(lines.begin() + static_cast<std::ptrdiff_t>(m_nSeen), lines.end());
+    }
+
+private:
+    std::size_t m_nSeen;
+};
+
+TransmitterInfo FilledRecord(std::uint32_t cbSize)
+{
+    TransmitterInfo info;
+    std::memset(&info, FILL, sizeof(info));
+    info.cbSize = cbSize;
+    return info;
+}
+
+bool BytesAfterSizeAre(const TransmitterInfo& info, std::uint8_t byValue)
+{
+    const auto* pBytes = reinterpret_cast<const unsigned char*>(&info);
+    for (std::size_t i = sizeof(info.cbSize); i < sizeof(info); ++i)
+    {
+        if (pBytes[i] != byValue)
+            return false;
+    }
+    return true;
+}
+
+struct Opened
+{
+    int nStatus;
+    TxHandle hHandle;
+};
+
+Opened OpenOne()
+{
+    Opened opened{0, SENTINEL};
+    opened.nStatus = TxOpen(&opened.hHandle, 0, 0);
+    return opened;
+}
+
+int BandOf(TxHandle hHandle)
+{
+    TransmitterInfo info = FilledRecord(TRANSMITTER_INFO_SIZE);
+    return TxGetInfo(hHandle, &info) == 0 ? info.byBand : -1;
+}
+
+// Opens until the library refuses; returns the handles it gave.
+std::vector<TxHandle> OpenAllUnits()
+{
+    std::vector<TxHandle> handles;
+    for (;;)
+    {
+        const Opened opened = OpenOne();
+        EXPECT_EQ(opened.nStatus == 0, opened.hHandle != 0);
+        if (opened.nStatus != 0)
+            return handles;
+        handles.push_back(opened.hHandle);
+    }
+}
+
+void CloseAll(const std::vector<TxHandle>& handles)
+{
+    for (TxHandle hHandle : handles)
+        EXPECT_EQ(0, TxClose(hHandle, 0));
+}
+
+std::vector<int> BandsOf(const std::vector<TxHandle>& handles)
+{
+    std::vector<int> bands;
+    for (TxHandle hHandle : handles)
+        bands.push_back(BandOf(hHandle));
+    return bands;
+}
+
+TEST(ZantryLibrary, HandsOutEachUnitOnceUntilItIsClosed)
+{
+    std::vector<TxHandle> handles = OpenAllUnits();
+    ASSERT_EQ(4u, handles.size());
+    EXPECT_EQ((std::vector<int>{27, 35, 45, 57}), BandsOf(handles));
+    EXPECT_EQ(4u, std::set<TxHandle>(handles.begin(), handles.end()).size());
+
+    const Opened exhausted = OpenOne();
+    EXPECT_EQ(ZANTRY_NO_UNIT, exhausted.nStatus);
+    EXPECT_EQ(0u, exhausted.hHandle);
+
+    // The freed unit comes back under a handle that none of the open ones has.
+    ASSERT_EQ(0, TxClose(handles[2], 0));
+    const Opened reopened = OpenOne();
+    ASSERT_EQ(0, reopened.nStatus);
+    EXPECT_EQ(45, BandOf(reopened.hHandle));
+    EXPECT_EQ(0u, std::set<TxHandle>(handles.begin(), handles.end()).count(reopened.hHandle));
+
+    EXPECT_EQ(ZANTRY_BAD_HANDLE, TxClose(handles[2], 0));
+    handles[2] = reopened.hHandle;
+    CloseAll(handles);
+    const std::vector<TxHandle> again = OpenAllUnits();
+    EXPECT_EQ(4u, again.size());
+    CloseAll(again);
+}
+
+TEST(ZantryLibrary, CallsOnAHandleThatIsNotOpenFailAndDoNothing)
+{
+    const TxHandle hUnknown[] = {0, 1, 0xdeadbeef};
+    for (TxHandle hHandle : hUnknown)
+    {
+        SCOPED_TRACE(hHandle);
+        TransmitterInfo info = FilledRecord(TRANSMITTER_INFO_SIZE);
+        EXPECT_EQ(ZANTRY_BAD_HANDLE, TxGetInfo(hHandle, &info));
+        EXPECT_TRUE(BytesAfterSizeAre(info, FILL));
+        EXPECT_EQ(ZANTRY_BAD_HANDLE, TxCommand(hHandle, 0, 0));
+        EXPECT_EQ(ZANTRY_BAD_HANDLE, TxBoost(hHandle, 1));
+        EXPECT_EQ(ZANTRY_BAD_HANDLE, TxClose(hHandle, 0));
+    }
+    EXPECT_EQ(ZANTRY_BAD_POINTER, TxOpen(nullptr, 0, 0));
+    const std::vector<TxHandle> handles = OpenAllUnits();
+    EXPECT_EQ(4u, handles.size()); // nothing was taken
+    CloseAll(handles);
+}
+
+class ZantryLibraryOpen : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const Opened opened = OpenOne();
+        ASSERT_EQ(0, opened.nStatus);
+        m_hHandle = opened.hHandle;
+    }
+
+    void TearDown() override
+    {
+        TxClose(m_hHandle, 0);
+    }
+
+    TxHandle m_hHandle = 0;
+};
+
+TEST_F(ZantryLibraryOpen, TheRecordIsFilledOnlyWhenItsSizeIs196)
+{
+    const std::uint32_t badSizes[] = {0, 195, 197, 0xffffffff};
+    for (std::uint32_t cbSize : badSizes)
+    {
+        SCOPED_TRACE(cbSize);
+        TransmitterInfo info = FilledRecord(cbSize);
+        EXPECT_EQ(ZANTRY_BAD_SIZE, TxGetInfo(m_hHandle, &info));
+        EXPECT_EQ(cbSize, info.cbSize);
+        EXPECT_TRUE(BytesAfterSizeAre(info, FILL));
+    }
+    EXPECT_EQ(ZANTRY_BAD_POINTER, TxGetInfo(m_hHandle, nullptr));
+
+    TransmitterInfo info = FilledRecord(TRANSMITTER_INFO_SIZE);
+    EXPECT_EQ(0, TxGetInfo(m_hHandle, &info));
+    EXPECT_EQ(TRANSMITTER_INFO_SIZE, info.cbSize);
+    EXPECT_EQ(27, info.byBand);
+}
+
+TEST_F(ZantryLibraryOpen, AcceptsTheDriveCodesAndBoostSettingsOnly)
+{
+    const int codes[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0x7fffffff};
+    for (int nCode : codes)
+    {
+        SCOPED_TRACE(nCode);
+        const bool bValid = (nCode >= 0 && nCode <= 7) || nCode == 9;
+        EXPECT_EQ(bValid ? 0 : ZANTRY_BAD_CODE, TxCommand(m_hHandle, nCode, 0));
+    }
+    const int boosts[] = {-1, 0, 1, 2};
+    for (int nOn : boosts)
+    {
+        SCOPED_TRACE(nOn);
+        EXPECT_EQ(nOn == 0 || nOn == 1 ? 0 : ZANTRY_BAD_BOOST, TxBoost(m_hHandle, nOn));
+    }
+}
+
+TEST(ZantryLibrary, JournalsEveryCallWithItsHandleBandArgumentsAndResult)
+{
+    const Lines start = StartedJournal();
+    ASSERT_FALSE(start.empty());
+    EXPECT_EQ("start units=27,35,45,57 open_fail=- open_zero=- info_fail=- info_fail_band=- command_every=0 "
+              "delay_ms=0 hold_ms=150",
+              start[0]);
+
+    const JournalMark mark;
+    TxHandle hHandle = SENTINEL;
+    ASSERT_EQ(0, TxOpen(&hHandle, 5, 2));
+    TransmitterInfo info = FilledRecord(TRANSMITTER_INFO_SIZE);
+    TxGetInfo(hHandle, &info);
+    TxBoost(hHandle, 1);
+    TxCommand(hHandle, 4, 0);
+    TxCommand(hHandle, 8, 0);
+    TxClose(hHandle, 0);
+    TxClose(hHandle, 3);
+
+    const std::string h = "h=" + std::to_string(hHandle);
+    EXPECT_EQ((Lines{
+                  "TxOpen " + h + " context=5 flags=2 unit=0 band=27 status=0",
+                  "TxGetInfo " + h + " size=196 written=record unit=0 band=27 status=0",
+                  "TxBoost " + h + " on=1 unit=0 band=27 status=0",
+                  "TxCommand " + h + " code=4 reserved=0 unit=0 band=27 status=0",
+                  "TxCommand " + h + " code=8 reserved=0 unit=0 band=27 status=20",
+                  "TxClose " + h + " reserved=0 unit=0 band=27 status=0",
+                  "TxClose " + h + " reserved=3 unit=- band=- status=18",
+              }),
+              mark.NewLines());
+}
+
+TEST(Units, OpensTheConfiguredBandBytesInOrder)
+{
+    const std::vector<TxHandle> handles = OpenAllUnits();
+    EXPECT_EQ((std::vector<int>{27, 45, 45, 40, 0}), BandsOf(handles));
+    CloseAll(handles);
+}
+
+TEST(NoUnits, EveryOpenFailsAndWritesHandleZero)
+{
+    const Opened opened = OpenOne();
+    EXPECT_EQ(ZANTRY_NO_UNIT, opened.nStatus);
+    EXPECT_EQ(0u, opened.hHandle);
+}
+
+// ZANTRY_FAULT_OPEN_FAIL=1, ZANTRY_FAULT_OPEN_ZERO=2
+TEST(OpenFaults, FaultyUnitsAreSkippedUntilEveryHandleIsClosed)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        const JournalMark mark;
+        const Opened opened[] = {OpenOne(), OpenOne(), OpenOne(), OpenOne(), OpenOne()};
+        EXPECT_EQ(0, opened[0].nStatus);
+        EXPECT_EQ(ZANTRY_OPEN_REFUSED, opened[1].nStatus);
+        EXPECT_EQ(0u, opened[1].hHandle);
+        EXPECT_EQ(0, opened[2].nStatus);
+        EXPECT_EQ(0u, opened[2].hHandle);
+        EXPECT_EQ(0, opened[3].nStatus);
+        EXPECT_EQ(57, BandOf(opened[3].hHandle));
+        EXPECT_EQ(ZANTRY_NO_UNIT, opened[4].nStatus);
+
+        const std::string h0 = std::to_string(opened[0].hHandle), h3 = std::to_string(opened[3].hHandle);
+        EXPECT_EQ((Lines{
+                      "TxOpen h=" + h0 + " context=0 flags=0 unit=0 band=27 status=0",
+                      "TxOpen h=0 context=0 flags=0 unit=1 band=35 status=17",
+                      "TxOpen h=0 context=0 flags=0 unit=2 band=45 status=0",
+                      "TxOpen h=" + h3 + " context=0 flags=0 unit=3 band=57 status=0",
+                      "TxOpen h=0 context=0 flags=0 unit=- band=- status=16",
+                      "TxGetInfo h=" + h3 + " size=196 written=record unit=3 band=57 status=0",
+                  }),
+                  mark.NewLines());
+        CloseAll({opened[3].hHandle, opened[0].hHandle});
+    }
+}
+
+// ZANTRY_FAULT_INFO_FAIL=0, ZANTRY_FAULT_INFO_FAIL_BAND=1
+TEST(InfoFaults, FailWithOrWithoutWritingTheBand)
+{
+    const std::vector<TxHandle> handles = OpenAllUnits();
+    ASSERT_EQ(4u, handles.size());
+
+    TransmitterInfo info = FilledRecord(TRANSMITTER_INFO_SIZE);
+    EXPECT_EQ(ZANTRY_INFO_FAULT, TxGetInfo(handles[0], &info));
+    EXPECT_TRUE(BytesAfterSizeAre(info, FILL));
+
+    std::memset(&info, 0, sizeof(info));
+    info.cbSize = TRANSMITTER_INFO_SIZE;
+    EXPECT_EQ(ZANTRY_INFO_FAULT, TxGetInfo(handles[1], &info));
+    EXPECT_EQ(35, info.byBand);
+    info.byBand = 0;
+    EXPECT_TRUE(BytesAfterSizeAre(info, 0)); // the band alone was written
+
+    EXPECT_EQ(45, BandOf(handles[2]));
+    CloseAll(handles);
+}
+
+// ZANTRY_FAULT_COMMAND_EVERY=3
+TEST(CommandFault, EveryThirdCommandFailsAndIsNotCarriedOut)
+{
+    const Opened opened = OpenOne();
+    ASSERT_EQ(0, opened.nStatus);
+    const JournalMark mark;
+    std::vector<int> statuses;
+    for (int i = 0; i < 7; ++i)
+        statuses.push_back(TxCommand(opened.hHandle, DRIVE_STOP, 0));
+    EXPECT_EQ((std::vector<int>{0, 0, ZANTRY_COMMAND_FAULT, 0, 0, ZANTRY_COMMAND_FAULT, 0}), statuses);
+    EXPECT_EQ(0, TxBoost(opened.hHandle, 1)); // boosts do not count
+    EXPECT_EQ(0, TxCommand(opened.hHandle, 9, 0));
+    EXPECT_EQ(ZANTRY_COMMAND_FAULT, TxCommand(opened.hHandle, 9, 0));
+    EXPECT_EQ("TxCommand h=" + std::to_string(opened.hHandle) + " code=9 reserved=0 unit=0 band=27 status=23",
+              mark.NewLines().back());
+    TxClose(opened.hHandle, 0);
+}
+
+// ZANTRY_DELAY_MS=60
+TEST(Delay, EveryCallTakesTheConfiguredTime)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const Opened opened = OpenOne();
+    const Clock::time_point opened_at = Clock::now();
+    TxClose(opened.hHandle, 0);
+    const Clock::time_point end = Clock::now();
+    EXPECT_GE(opened_at - start, std::chrono::milliseconds(55));
+    EXPECT_GE(end - opened_at, std::chrono::milliseconds(55));
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Errors go to stderr; this suite catches its own stderr in a file named by DREVON_TEST_STDERR.
+std::string CaptureStderrOfFirstCall()
+{
+    const char* pPath = std::getenv("DREVON_TEST_STDERR");
+    EXPECT_NE(nullptr, pPath);
+    if (pPath == nullptr)
+        return std::string();
+    EXPECT_NE(nullptr, std::freopen(pPath, "w", stderr));
+    CloseAll(OpenAllUnits());
+    std::fflush(stderr);
+    std::string text = ReadFile(pPath);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end()); // stderr is a text stream
+    return text;
+}
+
+// ZANTRY_UNITS=27,x  ZANTRY_FAULT_COMMAND_EVERY=abc  ZANTRY_BOGUS=1
+TEST(BadSettings, AreReportedOnceAndTheirDefaultsUsed)
+{
+    const std::string stderrText = CaptureStderrOfFirstCall();
+    const Lines errors = {
+        "ZantryLib: unknown setting ZANTRY_BOGUS; ignored",
+        "ZantryLib: ZANTRY_FAULT_COMMAND_EVERY=\"abc\": not a whole number from 0 to 1000000; using 0",
+        "ZantryLib: ZANTRY_UNITS=\"27,x\": not a list of at most 16 band bytes (0-255) or \"none\"; using "
+        "27,35,45,57",
+    };
+    for (const std::string& error : errors)
+        EXPECT_NE(std::string::npos, stderrText.find(error + "\n")) << error;
+
+    const Lines journal = ReadJournal();
+    ASSERT_GE(journal.size(), 4u);
+    EXPECT_EQ(0u, journal[0].find("start units=27,35,45,57 open_fail=- "));
+    for (const std::string& error : errors)
+        EXPECT_EQ(1, std::count(journal.begin(), journal.begin() + 4, "error " + error)) << error;
+
+    const std::vector<TxHandle> handles = OpenAllUnits();
+    EXPECT_EQ((std::vector<int>{27, 35, 45, 57}), BandsOf(handles));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(0, TxCommand(handles[0], 0, 0));
+    CloseAll(handles);
+}
+
+// ZANTRY_JOURNAL names a file in a folder that does not exist
+TEST(BadJournal, IsReportedAndTheLibraryWorksWithoutIt)
+{
+    const std::string stderrText = CaptureStderrOfFirstCall();
+    const std::string path = std::getenv("ZANTRY_JOURNAL");
+    EXPECT_EQ("ZantryLib: journal \"" + path + "\" cannot be written; no journal\n", stderrText);
+    const std::vector<TxHandle> handles = OpenAllUnits();
+    EXPECT_EQ(4u, handles.size());
+    CloseAll(handles);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vpad {
+
+const int MAX_CONTROLLERS = 32;
+// Room for the terminating zero in DIDEVICEINSTANCEA's name fields.
+const size_t MAX_NAME_BYTES = MAX_PATH - 1;
+
+struct Controller
+{
+    std::string productName;
+    GUID guidProduct;
+};
+
+enum class FaultPoint
+{
+    DirectInput8Create,
+    CreateDevice,
+    SetDataFormat,
+    SetCooperativeLevel,
+    SetProperty,
+    Poll,
+    GetDeviceState,
+};
+const int FAULT_POINT_COUNT = 7;
+
+const char* FaultPointName(FaultPoint point);
+
+// A fault makes every call of its point fail with hr, from the fromCall-th call on (1-based).
+struct Fault
+{
+    bool active = false;
+    HRESULT hr = E_FAIL;
+    int fromCall = 1;
+};
+
+struct PadSettings
+{
+    std::vector<Controller> controllers;
+    std::array<Fault, FAULT_POINT_COUNT> faults;
+    std::string journalPath;
+    std::string stateFilePath;
+};
+
+Controller DefaultController(int index);
+HRESULT DefaultFaultResult(FaultPoint point);
+PadSettings DefaultPadSettings();
+
+using SettingLookup = std::function<std::optional<std::string>(const char* name)>;
+
+// Reads the VPAD_* settings; each bad one gives one line on errors and keeps its default.
+PadSettings ReadPadSettings(const SettingLookup& lookup, std::ostream& errors);
+PadSettings ReadPadSettingsFromEnvironment();
+
+std::optional<GUID> ParseGuid(const std::string& text);
+std::string FormatGuid(const GUID& guid);
+
+} // namespace vpad

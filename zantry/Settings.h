@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The stand-in library's own settings: environment variables ZANTRY_<KEY>, or <KEY>=<value> lines in
+// ZantryLib.ini beside the library. The environment wins over the file.
+
+const std::size_t MAX_UNITS = 16;
+
+struct ZantrySettings
+{
+    std::vector<std::uint8_t> bands{27, 35, 45, 57}; // one band byte per simulated unit, in open order
+    std::string journalPath;                         // empty: no journal
+    std::vector<int> openFailUnits;                  // TxOpen reaching the unit fails
+    std::vector<int> openZeroUnits;                  // TxOpen reaching the unit succeeds with handle 0
+    std::vector<int> infoFailUnits;                  // TxGetInfo fails and writes nothing
+    std::vector<int> infoFailBandUnits;              // TxGetInfo fails but writes the band
+    int nCommandFailEvery = 0;                       // every Nth TxCommand fails; 0: never
+    int nDelayMs = 0;                                // each call takes this long
+    int nHoldMs = 150;                               // how long a model moves after a command
+};
+
+// One setting as found: key without the ZANTRY_ prefix, in capitals; origin names it in messages.
+struct SettingEntry
+{
+    std::string key;
+    std::string value;
+    std::string origin;
+};
+
+// Reads KEY=VALUE lines; ';' and '#' start comment lines and a "[ZantryLib]" heading is allowed.
+std::vector<SettingEntry> ParseIniText(const std::string& text, const std::string& fileName,
+                                       std::vector<std::string>& errors);
+
+// Applies the entries in order, later ones winning; a bad value gives that setting its default.
+ZantrySettings ApplySettings(const std::vector<SettingEntry>& entries, std::vector<std::string>& errors);
+
+// The effective settings as "key=value" words, for the journal's first line.
+std::string DescribeSettings(const ZantrySettings& settings);

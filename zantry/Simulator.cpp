@@ -1,0 +1,200 @@
+#include "Simulator.h"
+
+#include "zantry/ZantryStatus.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+const TxHandle FIRST_HANDLE = 1001;
+const std::uint32_t SERIAL_BASE = 0x5A540000;
+
+bool Contains(const std::vector<int>& units, std::size_t nUnit)
+{
+    return std::find(units.begin(), units.end(), static_cast<int>(nUnit)) != units.end();
+}
+
+bool IsCommandCode(int nCode)
+{
+    return (nCode >= 0 && nCode <= 7) || nCode == CUnitModel::STOP_CODE;
+}
+
+std::string Field(const char* name, long long nValue)
+{
+    return std::string(" ") + name + "=" + std::to_string(nValue);
+}
+
+} // namespace
+
+CSimulator::CSimulator(const ZantrySettings& settings, CJournal& journal)
+    : m_settings(settings), m_journal(journal), m_hNext(FIRST_HANDLE), m_nCommandCalls(0)
+{
+    const auto hold = std::chrono::milliseconds(settings.nHoldMs);
+    for (std::size_t i = 0; i < settings.bands.size(); ++i)
+    {
+        m_units.push_back(Unit{CUnitModel(settings.bands[i], hold), 0, false, Contains(settings.openFailUnits, i),
+                               Contains(settings.openZeroUnits, i), Contains(settings.infoFailUnits, i),
+                               Contains(settings.infoFailBandUnits, i)});
+    }
+}
+
+int CSimulator::Open(TxHandle* phTransmitter, int nContext, int nFlags)
+{
+    Delay();
+    const std::string args = Field("context", nContext) + Field("flags", nFlags);
+    if (phTransmitter == nullptr)
+    {
+        Journal("TxOpen h=-" + args, nullptr, ZANTRY_BAD_POINTER);
+        return ZANTRY_BAD_POINTER;
+    }
+    auto found = std::find_if(m_units.begin(), m_units.end(),
+                              [](const Unit& unit) { return unit.hHandle == 0 && !unit.bRefused; });
+    Unit* pUnit = found == m_units.end() ? nullptr : &*found;
+    int nStatus = ZANTRY_OK;
+    *phTransmitter = 0;
+    if (pUnit == nullptr)
+    {
+        nStatus = ZANTRY_NO_UNIT;
+    }
+    else if (pUnit->bOpenFails || pUnit->bOpenGivesZero)
+    {
+        // Skipped from now on, so the next open reaches the next unit, as with a unit that is unplugged.
+        pUnit->bRefused = true;
+        nStatus = pUnit->bOpenFails ? ZANTRY_OPEN_REFUSED : ZANTRY_OK;
+    }
+    else
+    {
+        pUnit->hHandle = NextHandle();
+        *phTransmitter = pUnit->hHandle;
+    }
+    Journal("TxOpen" + Field("h", *phTransmitter) + args, pUnit, nStatus);
+    return nStatus;
+}
+
+int CSimulator::Close(TxHandle hTransmitter, int nReserved)
+{
+    Delay();
+    Unit* pUnit = UnitFor(hTransmitter);
+    int nStatus = ZANTRY_BAD_HANDLE;
+    if (pUnit != nullptr)
+    {
+        pUnit->hHandle = 0;
+        nStatus = ZANTRY_OK;
+        // Once nothing is held, as after a rescan's closes, refused units are tried again.
+        if (std::none_of(m_units.begin(), m_units.end(), [](const Unit& unit) { return unit.hHandle != 0; }))
+        {
+            for (Unit& unit : m_units)
+                unit.bRefused = false;
+        }
+    }
+    Journal("TxClose" + Field("h", hTransmitter) + Field("reserved", nReserved), pUnit, nStatus);
+    return nStatus;
+}
+
+int CSimulator::Command(TxHandle hTransmitter, int nCode, int nReserved)
+{
+    Delay();
+    ++m_nCommandCalls;
+    Unit* pUnit = UnitFor(hTransmitter);
+    int nStatus = ZANTRY_OK;
+    if (pUnit == nullptr)
+        nStatus = ZANTRY_BAD_HANDLE;
+    else if (!IsCommandCode(nCode))
+        nStatus = ZANTRY_BAD_CODE;
+    else if (m_settings.nCommandFailEvery > 0 && m_nCommandCalls % m_settings.nCommandFailEvery == 0)
+        nStatus = ZANTRY_COMMAND_FAULT;
+    else
+        pUnit->model.Command(nCode, CUnitModel::Clock::now());
+    Journal("TxCommand" + Field("h", hTransmitter) + Field("code", nCode) + Field("reserved", nReserved), pUnit,
+            nStatus);
+    return nStatus;
+}
+
+int CSimulator::GetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo)
+{
+    Delay();
+    Unit* pUnit = UnitFor(hTransmitter);
+    int nStatus = ZANTRY_OK;
+    const char* written = "none";
+    if (pInfo == nullptr)
+        nStatus = ZANTRY_BAD_POINTER;
+    else if (pUnit == nullptr)
+        nStatus = ZANTRY_BAD_HANDLE;
+    else if (pInfo->cbSize != TRANSMITTER_INFO_SIZE)
+        nStatus = ZANTRY_BAD_SIZE;
+    else if (pUnit->bInfoFails)
+        nStatus = ZANTRY_INFO_FAULT;
+    else if (pUnit->bInfoFailsWithBand)
+    {
+        nStatus = ZANTRY_INFO_FAULT;
+        pInfo->byBand = pUnit->model.Band();
+        written = "band";
+    }
+    else
+    {
+        // The library's own bytes: a serial number, then a model name.
+        const std::uint32_t nSerial = SERIAL_BASE + static_cast<std::uint32_t>(pUnit - m_units.data());
+        std::memcpy(pInfo->abyReserved1, &nSerial, sizeof(nSerial));
+        const std::string name = "Zantry TX-" + std::to_string(pUnit->model.Band());
+        std::memcpy(pInfo->abyReserved1 + sizeof(nSerial), name.c_str(), name.size() + 1);
+        pInfo->byBand = pUnit->model.Band();
+        written = "record";
+    }
+    const std::string size = pInfo == nullptr ? " size=-" : Field("size", pInfo->cbSize);
+    Journal("TxGetInfo" + Field("h", hTransmitter) + size + " written=" + written, pUnit, nStatus);
+    return nStatus;
+}
+
+int CSimulator::Boost(TxHandle hTransmitter, int nOn)
+{
+    Delay();
+    Unit* pUnit = UnitFor(hTransmitter);
+    int nStatus = ZANTRY_OK;
+    if (pUnit == nullptr)
+        nStatus = ZANTRY_BAD_HANDLE;
+    else if (nOn != 0 && nOn != 1)
+        nStatus = ZANTRY_BAD_BOOST;
+    else
+        pUnit->model.SetBoost(nOn == 1);
+    Journal("TxBoost" + Field("h", hTransmitter) + Field("on", nOn), pUnit, nStatus);
+    return nStatus;
+}
+
+CSimulator::Unit* CSimulator::UnitFor(TxHandle hTransmitter)
+{
+    if (hTransmitter == 0)
+        return nullptr;
+    for (Unit& unit : m_units)
+    {
+        if (unit.hHandle == hTransmitter)
+            return &unit;
+    }
+    return nullptr;
+}
+
+TxHandle CSimulator::NextHandle()
+{
+    // Never 0 and never one still open, even once the counter wraps.
+    for (;;)
+    {
+        const TxHandle hCandidate = m_hNext++;
+        if (hCandidate != 0 && UnitFor(hCandidate) == nullptr)
+            return hCandidate;
+    }
+}
+
+void CSimulator::Delay() const
+{
+    if (m_settings.nDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_settings.nDelayMs));
+}
+
+void CSimulator::Journal(const std::string& call, const Unit* pUnit, int nStatus)
+{
+    std::string unit = " unit=- band=-";
+    if (pUnit != nullptr)
+        unit = Field("unit", pUnit - m_units.data()) + Field("band", pUnit->model.Band());
+    m_journal.Write(call + unit + Field("status", nStatus));
+}

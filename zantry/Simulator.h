@@ -1,0 +1,48 @@
+#pragma once
+
+#include "transmitter/ZantryLib.h"
+#include "zantry/Journal.h"
+#include "zantry/Settings.h"
+#include "zantry/UnitModel.h"
+
+#include <string>
+#include <vector>
+
+// The simulated transmitter units behind the five entries: hands out handles, checks every
+// argument, injects the configured faults and journals each call as it returns.
+class CSimulator
+{
+public:
+    CSimulator(const ZantrySettings& settings, CJournal& journal);
+    CSimulator(const CSimulator&) = delete;
+    CSimulator& operator=(const CSimulator&) = delete;
+
+    int Open(TxHandle* phTransmitter, int nContext, int nFlags);
+    int Close(TxHandle hTransmitter, int nReserved);
+    int Command(TxHandle hTransmitter, int nCode, int nReserved);
+    int GetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo);
+    int Boost(TxHandle hTransmitter, int nOn);
+
+private:
+    struct Unit
+    {
+        CUnitModel model;
+        TxHandle hHandle; // 0: free
+        bool bRefused;    // a faulty open reached it; skipped until every handle is closed
+        bool bOpenFails;
+        bool bOpenGivesZero;
+        bool bInfoFails;
+        bool bInfoFailsWithBand;
+    };
+
+    Unit* UnitFor(TxHandle hTransmitter);
+    TxHandle NextHandle();
+    void Delay() const;
+    void Journal(const std::string& call, const Unit* pUnit, int nStatus);
+
+    ZantrySettings m_settings;
+    CJournal& m_journal;
+    std::vector<Unit> m_units;
+    TxHandle m_hNext;
+    long long m_nCommandCalls;
+};

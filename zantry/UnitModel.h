@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+// The simulated model behind one transmitter unit: it moves for a short hold time after each
+// command, as a toy transmitter's burst does, and stops at once on the stop code.
+class CUnitModel
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr int NO_COMMAND = -1;
+    static constexpr int STOP_CODE = 9;
+
+    CUnitModel(std::uint8_t byBand, Clock::duration hold);
+
+    std::uint8_t Band() const;
+    void Command(int nCode, Clock::time_point now);
+    void SetBoost(bool on);
+
+    int LastCommand() const;
+    bool IsBoosted() const;
+    bool IsMoving(Clock::time_point now) const;
+
+private:
+    std::uint8_t m_byBand;
+    Clock::duration m_hold;
+    int m_nLastCommand;
+    bool m_bBoost;
+    Clock::time_point m_moveUntil;
+};

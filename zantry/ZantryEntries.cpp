@@ -1,0 +1,83 @@
+#include "transmitter/ZantryLib.h"
+#include "zantry/Settings.h"
+#include "zantry/SettingsSource.h"
+#include "zantry/Simulator.h"
+
+#include <cstdio>
+#include <mutex>
+
+// The five exported entries. The settings are read once, at the first call, not while the
+// loader runs the library's start-up.
+
+namespace {
+
+struct Library
+{
+    std::mutex lock;
+    CJournal journal;
+    CSimulator simulator;
+
+    explicit Library(const ZantrySettings& settings) : simulator(settings, journal) {}
+};
+
+// Never destroyed: a caller may still close its handles while the process's statics go away.
+Library& TheLibrary()
+{
+    static Library* pLibrary = [] {
+        std::vector<std::string> errors;
+        const ZantrySettings settings = ApplySettings(ReadSettingEntries(errors), errors);
+        Library* pNew = new Library(settings);
+        if (!settings.journalPath.empty() && !pNew->journal.Open(settings.journalPath))
+            errors.push_back("ZantryLib: journal \"" + settings.journalPath + "\" cannot be written; no journal");
+        pNew->journal.Write("start " + DescribeSettings(settings));
+        for (const std::string& error : errors)
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            pNew->journal.Write("error " + error);
+        }
+        std::fflush(stderr);
+        return pNew;
+    }();
+    return *pLibrary;
+}
+
+} // namespace
+
+extern "C" {
+
+int WINAPI TxOpen(TxHandle* phTransmitter, int nContext, int nFlags)
+{
+    Library& library = TheLibrary();
+    std::lock_guard<std::mutex> guard(library.lock);
+    return library.simulator.Open(phTransmitter, nContext, nFlags);
+}
+
+int WINAPI TxClose(TxHandle hTransmitter, int nReserved)
+{
+    Library& library = TheLibrary();
+    std::lock_guard<std::mutex> guard(library.lock);
+    return library.simulator.Close(hTransmitter, nReserved);
+}
+
+int WINAPI TxCommand(TxHandle hTransmitter, int nCode, int nReserved)
+{
+    Library& library = TheLibrary();
+    std::lock_guard<std::mutex> guard(library.lock);
+    return library.simulator.Command(hTransmitter, nCode, nReserved);
+}
+
+int WINAPI TxGetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo)
+{
+    Library& library = TheLibrary();
+    std::lock_guard<std::mutex> guard(library.lock);
+    return library.simulator.GetInfo(hTransmitter, pInfo);
+}
+
+int WINAPI TxBoost(TxHandle hTransmitter, int nOn)
+{
+    Library& library = TheLibrary();
+    std::lock_guard<std::mutex> guard(library.lock);
+    return library.simulator.Boost(hTransmitter, nOn);
+}
+
+} // extern "C"
