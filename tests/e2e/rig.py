@@ -23,7 +23,6 @@ ABOUT_TITLE = "バージョン情報 Drevon"
 NO_JOY_TEXT = "[ no Joy device enabled ]"
 JOY_ERROR_TEXT = "Joy Initialyze Error\r\nmaybe Joy device is not active currentry"
 BANDS = (27, 35, 45, 57)
-TICK = 0.1
 
 
 class Failure(Exception):
@@ -62,10 +61,10 @@ class Processes:
     def __init__(self):
         self._started = []
 
-    def start(self, name, argv, env, log, **kwargs):
+    def start(self, argv, env, log, **kwargs):
         proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                 start_new_session=True, **kwargs)
-        self._started.append((name, proc))
+        self._started.append(proc)
         return proc
 
     def stop(self, proc, grace=2.0):
@@ -85,8 +84,7 @@ class Processes:
 
     def stop_all(self):
         while self._started:
-            _, proc = self._started.pop()
-            self.stop(proc)
+            self.stop(self._started.pop())
 
 
 class Desktop:
@@ -97,7 +95,7 @@ class Desktop:
         self.work = work
         self.log = open(os.path.join(work, "x.log"), "ab")
         read_fd, write_fd = os.pipe()
-        self.xvfb = processes.start("Xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+        self.xvfb = processes.start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
                                              size + "x24", "-nolisten", "tcp"],
                                     os.environ.copy(), self.log, pass_fds=(write_fd,))
         os.close(write_fd)
@@ -115,7 +113,7 @@ class Desktop:
         os.makedirs(home, exist_ok=True)
         env = self.env()
         env.update(HOME=home, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home)
-        self.openbox = processes.start("openbox", ["openbox", "--sm-disable", "--config-file",
+        self.openbox = processes.start(["openbox", "--sm-disable", "--config-file",
                                                    os.path.join(HERE, "openbox-rc.xml")], env, self.log)
         wait_until(self._wm_ready, 15, "openbox to manage the display")
 
@@ -161,11 +159,6 @@ class Desktop:
         """The close button, at the right end of the title bar (title layout NLIMC)."""
         (_, top, right, _), title_height = self.frame(title)
         return right - 11, top + title_height // 2
-
-    def title_bar(self, title):
-        """A point on the title bar's label, where a click only brings the window to the front."""
-        (left, top, right, _), title_height = self.frame(title)
-        return (left + right) // 2, top + title_height // 2
 
     def click(self, x, y, button=1):
         self.xdotool("mousemove", x, y, "click", button)
@@ -241,13 +234,9 @@ class View:
     def found(self):
         return self.data.get("found", False)
 
-    def window(self, title=None, exclude_main=False):
+    def window(self, title):
         for w in self.windows:
-            if not w["visible"]:
-                continue
-            if exclude_main and w["hwnd"] == self.data.get("main"):
-                continue
-            if title is None or w["title"] == title:
+            if w["visible"] and w["title"] == title:
                 return w
         return None
 
@@ -414,7 +403,7 @@ class App:
         self.session = session
         self.title = title
         log = open(os.path.join(session.work, log_name), "ab")
-        self.proc = session.processes.start(os.path.basename(exe), ["wine", windows_path(exe)],
+        self.proc = session.processes.start(["wine", windows_path(exe)],
                                             env, log, cwd=os.path.dirname(exe))
         session.apps.append(self)
 
@@ -572,11 +561,6 @@ def parse_args(argv):
     parser.add_argument("--basic", action="store_true", help="only the cases marked basic")
     parser.add_argument("--only", help="run only the named case")
     return parser.parse_args(argv)
-
-
-def basic(case):
-    case.basic = True
-    return case
 
 
 def main(cases, group=None, argv=None):
