@@ -9,6 +9,7 @@ import argparse
 import glob
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -25,6 +26,14 @@ DRIVE = [
 
 COMMAND_NAMES = {0: "forward", 1: "back", 2: "left", 3: "right", 4: "forward-left", 5: "forward-right",
                  6: "back-left", 7: "back-right", 9: "stop"}
+
+
+def display_reachable():
+    if not os.environ.get("DISPLAY"):
+        return False
+    probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return probe.returncode == 0
 
 
 def real_controller_attached():
@@ -81,7 +90,7 @@ def main():
     out = os.path.abspath(args.out)
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(os.path.join(out, "screenshots"))
-    headless = not os.environ.get("DISPLAY")
+    headless = not display_reachable()
     virtual = not real_controller_attached()
     print("[run] %s, %s" % ("no display: headless under Xvfb" if headless else "on display " + os.environ["DISPLAY"],
                             "virtual controller" if virtual else "real controller"), flush=True)
