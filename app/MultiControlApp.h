@@ -1,0 +1,16 @@
+#pragma once
+
+#include "framework/Afx.h"
+
+// The application: runs the main dialog as its main window and ends when it closes.
+class CMultiControlApp : public CWinApp
+{
+public:
+    CMultiControlApp();
+
+    virtual BOOL InitInstance();
+
+    DECLARE_MESSAGE_MAP()
+};
+
+extern CMultiControlApp theApp;

@@ -1,0 +1,45 @@
+#include "app/MultiControlApp.h"
+
+#include "../ui/ModalLoop.h"
+#include "FakeZantry.h"
+#include "vpad/VirtualPadControl.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::string Cp932(const wchar_t* text)
+{
+    char bytes[256] = "";
+    ::WideCharToMultiByte(932, 0, text, -1, bytes, sizeof(bytes), NULL, NULL);
+    return bytes;
+}
+}
+
+TEST(MultiControlAppTest, InitInstanceRunsTheMainDialogAsMainWindowAndEndsWithIt)
+{
+    FakeZantry::Reset();
+    vpad::Reset();
+    HWND hMain = NULL;
+    RunInModalLoop([&] {
+        ASSERT_NE(nullptr, theApp.m_pMainWnd);
+        hMain = theApp.m_pMainWnd->m_hWnd;
+        EXPECT_EQ(L"Drevon - RevorEvudedudu with JoyPad", WindowTextW(hMain));
+        EXPECT_NE(nullptr, ::GetDlgItem(hMain, 1000)) << "the band list exists, so its class was registered";
+        ::SendMessage(hMain, WM_COMMAND, IDCANCEL, 0);
+    });
+
+    EXPECT_FALSE(theApp.InitInstance());
+    theApp.m_pMainWnd = nullptr; // the dialog lived on InitInstance's stack
+    EXPECT_NE(nullptr, hMain);
+    EXPECT_FALSE(::IsWindow(hMain));
+    ASSERT_NE(nullptr, theApp.m_pszRegistryKey);
+    EXPECT_EQ(Cp932(L"アプリケーション ウィザードで生成されたローカル アプリケーション"), theApp.m_pszRegistryKey);
+    CancelPendingRuns();
+}
+
+TEST(MultiControlAppTest, HelpCommandIsTheApplications)
+{
+    EXPECT_TRUE(theApp.OnCmdMsg(ID_HELP, 0));
+    EXPECT_FALSE(theApp.OnCmdMsg(ID_HELP + 1, 0));
+}

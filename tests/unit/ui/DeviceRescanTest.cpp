@@ -1,0 +1,175 @@
+#include "MainDialogTest.h"
+
+#include "ModalLoop.h"
+#include "res/resource.h"
+#include "vpad/DirectInput.h"
+#include "vpad/VirtualPadControl.h"
+
+#include <algorithm>
+
+namespace
+{
+const std::vector<std::string> kBandLabels = {"27 MHz", "35 MHz", "45 MHz", "57 MHz"};
+
+std::vector<std::string> Column(HWND hDlg, int nColumn)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < 4; ++i)
+        texts.push_back(RowText(hDlg, i, nColumn));
+    return texts;
+}
+
+size_t CountPadCalls(const std::string& prefix)
+{
+    const std::vector<std::string> calls = vpad::RecordedCalls();
+    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.compare(0, prefix.size(), prefix) == 0;
+    }));
+}
+
+// The executable's file name without folder and extension: the application's title.
+std::wstring ExecutableTitle()
+{
+    wchar_t path[MAX_PATH] = L"";
+    ::GetModuleFileNameW(NULL, path, MAX_PATH);
+    std::wstring name(path);
+    name = name.substr(name.find_last_of(L"\\/") + 1);
+    return name.substr(0, name.rfind(L'.'));
+}
+}
+
+using DeviceRescanTest = MainDialogTest;
+
+TEST_F(DeviceRescanTest, FirstRescanOpensWithoutClosingAndFillsTheViews)
+{
+    FakeZantry::AddOpens({FakeZantry::Transmitter(101, 57), FakeZantry::Transmitter(102, 27),
+                          FakeZantry::Transmitter(103, 35)});
+    RunDialog([&](HWND hDlg) {
+        EXPECT_EQ((std::vector<std::string>{"TxOpen(ctx=0,flags=0)", "TxGetInfo(h=101,196)", "TxOpen(ctx=0,flags=0)",
+                                            "TxGetInfo(h=102,196)", "TxOpen(ctx=0,flags=0)", "TxGetInfo(h=103,196)",
+                                            "TxOpen(ctx=0,flags=0)"}),
+                  CallsFrom(0))
+            << "nothing to close on the first run; the fourth open finds no transmitter";
+        EXPECT_EQ(kBandLabels, Column(hDlg, 0));
+        EXPECT_EQ((std::vector<std::string>{"Installed", "Installed", "Not Installed", "Installed"}), Column(hDlg, 1));
+        EXPECT_EQ((std::vector<bool>{true, true, false, true}), RowTicks(hDlg));
+        EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
+        EXPECT_EQ("Virtual Pad 1", JoyName(hDlg));
+    });
+}
+
+TEST_F(DeviceRescanTest, SecondRescanClosesEverythingLastFirstThenRebuildsTheViews)
+{
+    // Channel 3 gets a unit reporting an unknown band: it holds a handle but fills no slot.
+    FakeZantry::AddOpens({FakeZantry::Transmitter(101, 57), FakeZantry::Transmitter(102, 27),
+                          FakeZantry::Transmitter(103, 35), FakeZantry::Transmitter(104, 99)});
+    RunDialog([&](HWND hDlg) {
+        ASSERT_EQ((std::vector<bool>{true, true, false, true}), RowTicks(hDlg));
+        SetRowTicks(hDlg, {false, true, true, true}); // untick an installed band, tick a missing one
+        AddLogLines(hDlg, 2);
+        const int nLiveObjects = vpad::LiveObjects();
+        FakeZantry::AddOpens({FakeZantry::Transmitter(201, 27), FakeZantry::Transmitter(202, 35),
+                              FakeZantry::Transmitter(203, 57)});
+        const size_t nFirst = CallCount();
+
+        ClickRescan(hDlg);
+
+        const std::vector<std::string> calls = CallsFrom(nFirst);
+        ASSERT_GE(calls.size(), 4u);
+        EXPECT_EQ((std::vector<std::string>{"TxClose(h=104,0)", "TxClose(h=103,0)", "TxClose(h=102,0)",
+                                            "TxClose(h=101,0)"}),
+                  std::vector<std::string>(calls.begin(), calls.begin() + 4));
+        EXPECT_EQ("TxOpen(ctx=0,flags=0)", calls[4]);
+        EXPECT_EQ(4, std::count(calls.begin(), calls.end(), "TxOpen(ctx=0,flags=0)"));
+        EXPECT_EQ(4, RowCount(hDlg));
+        EXPECT_EQ(kBandLabels, Column(hDlg, 0));
+        EXPECT_EQ((std::vector<std::string>{"Installed", "Installed", "Not Installed", "Installed"}), Column(hDlg, 1));
+        EXPECT_EQ((std::vector<bool>{true, true, false, true}), RowTicks(hDlg)) << "exactly the bands found";
+        EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
+        EXPECT_EQ("Virtual Pad 1", JoyName(hDlg));
+        EXPECT_EQ(nLiveObjects, vpad::LiveObjects()) << "the old reader was released";
+    });
+}
+
+TEST_F(DeviceRescanTest, ShowsTheFirstControllerOrNone)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<vpad::Controller> controllers;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"two controllers", {{"First Pad", vpad::DefaultController(0).guidProduct},
+                             {"Second Pad", vpad::DefaultController(1).guidProduct}}, "First Pad"},
+        {"no controller", {}, "[ no Joy device enabled ]"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ResetDoubles();
+        FakeZantry::AddOpens(FourBands());
+        vpad::SetControllers(c.controllers);
+        RunDialog([&](HWND hDlg) {
+            EXPECT_EQ(c.shown, JoyName(hDlg));
+            EXPECT_EQ(std::vector<bool>(4, true), RowTicks(hDlg)) << "the controller changes nothing in the bands";
+            EXPECT_EQ(nullptr, FindThreadDialog(ExecutableTitle())) << "no message box";
+        });
+    }
+}
+
+TEST_F(DeviceRescanTest, ControllerThatFailsToOpenShowsTheMessageWhileTicksGoOn)
+{
+    FakeZantry::AddOpens(FourBands());
+    RunDialog([&](HWND hDlg) {
+        ASSERT_EQ("Virtual Pad 1", JoyName(hDlg));
+        FakeZantry::AddOpens(FourBands());
+        // The device is created but its set-up fails, so ticks during the box still reach it.
+        vpad::InjectFault(vpad::FaultPoint::SetProperty, DIERR_UNSUPPORTED);
+        bool bBoxSeen = false;
+        RunInModalLoop(
+            [&] {
+                HWND hBox = FindThreadDialog(ExecutableTitle());
+                ASSERT_NE(nullptr, hBox) << "a box captioned with the executable's name";
+                bBoxSeen = true;
+                EXPECT_EQ(L"Joy Initialyze Error\r\nmaybe Joy device is not active currentry",
+                          WindowTextW(::GetDlgItem(hBox, 0xFFFF)));
+                EXPECT_NE(nullptr, ::GetDlgItem(hBox, IDOK));
+                EXPECT_EQ(nullptr, ::GetDlgItem(hBox, IDCANCEL));
+                EXPECT_GE(CountPadCalls("pad0.Acquire"), 2u) << "the dialog's ticks run while the box is open";
+                EXPECT_FALSE(::IsWindowEnabled(hDlg));
+                ::SendMessage(hBox, WM_COMMAND, IDOK, 0);
+            },
+            450);
+        const size_t nFirst = CallCount();
+
+        ClickRescan(hDlg);
+
+        EXPECT_TRUE(bBoxSeen);
+        EXPECT_EQ("[ no Joy device enabled ]", JoyName(hDlg));
+        EXPECT_EQ(std::vector<bool>(4, true), RowTicks(hDlg));
+        const size_t nAfterRescan = CallCount();
+        ::SendMessage(hDlg, WM_TIMER, TICK_TIMER_ID, 0);
+        EXPECT_EQ(nAfterRescan, CallCount()) << "without a reader the ticks send nothing";
+        EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
+        EXPECT_EQ(12u, CallsFrom(nFirst).size()) << "four closes, then four opens with their infos";
+    });
+}
+
+TEST_F(DeviceRescanTest, MessageOfTheFirstRescanComesBeforeAnyTick)
+{
+    FakeZantry::AddOpens(FourBands());
+    vpad::InjectFault(vpad::FaultPoint::CreateDevice, DIERR_DEVICENOTREG);
+    bool bBoxSeen = false;
+    RunInModalLoop([&] {
+        HWND hBox = FindThreadDialog(ExecutableTitle());
+        ASSERT_NE(nullptr, hBox);
+        bBoxSeen = true;
+        EXPECT_FALSE(::KillTimer(::GetWindow(hBox, GW_OWNER), TICK_TIMER_ID)) << "the tick timer is not started yet";
+        ::SendMessage(hBox, WM_COMMAND, IDOK, 0);
+    });
+    RunDialog([&](HWND hDlg) {
+        EXPECT_TRUE(bBoxSeen);
+        EXPECT_EQ("[ no Joy device enabled ]", JoyName(hDlg));
+    });
+}
