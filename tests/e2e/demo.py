@@ -97,6 +97,8 @@ def main():
 
     processes = rig.Processes()
     prefix = None
+    if headless:
+        rig.tear_down_on_signals(110)
     try:
         desktop = rig.Desktop(processes, out) if headless else None
         env = desktop.env() if desktop else os.environ.copy()

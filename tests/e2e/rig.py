@@ -563,8 +563,24 @@ def parse_args(argv):
     return parser.parse_args(argv)
 
 
+class Interrupted(BaseException):
+    pass
+
+
+def tear_down_on_signals(budget):
+    """Turns ctest's stop and the group's own time budget into an exception, so that the
+    teardown in the finally blocks runs before ctest's timeout would kill the driver outright."""
+    def interrupt(signum, _frame):
+        raise Interrupted("signal %d" % signum)
+    signal.signal(signal.SIGTERM, interrupt)
+    signal.signal(signal.SIGALRM, interrupt)
+    signal.alarm(budget)
+
+
 def main(cases, group=None, argv=None):
     args = parse_args(argv if argv is not None else sys.argv[1:])
+    # ctest's TIMEOUT for a group is 300 s.
+    tear_down_on_signals(270)
     group = group or os.path.splitext(os.path.basename(sys.argv[0]))[0]
     selected = [c for c in cases if (not args.basic or getattr(c, "basic", False))
                 and (not args.only or c.__name__ == args.only)]
