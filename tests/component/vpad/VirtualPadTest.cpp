@@ -1,4 +1,5 @@
 #include "vpad/DirectInput.h"
+#include "tests/support/TopLevelWindow.h"
 #include "vpad/VirtualPadControl.h"
 
 #include <gtest/gtest.h>
@@ -13,24 +14,6 @@
 namespace {
 
 const DWORD EXCLUSIVE_FOREGROUND = DISCL_EXCLUSIVE | DISCL_FOREGROUND;
-
-class CTopLevelWindow
-{
-public:
-    explicit CTopLevelWindow(HWND hParent = nullptr, DWORD dwStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE)
-        : m_hWnd(CreateWindowExA(0, "STATIC", "vpad test", dwStyle, 0, 0, 200, 100, hParent, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr))
-    {
-    }
-    ~CTopLevelWindow() { DestroyWindow(m_hWnd); }
-    CTopLevelWindow(const CTopLevelWindow&) = delete;
-    CTopLevelWindow& operator=(const CTopLevelWindow&) = delete;
-    HWND Get() const { return m_hWnd; }
-    void BringToFront() const { SetForegroundWindow(m_hWnd); }
-
-private:
-    HWND m_hWnd;
-};
 
 struct EnumTally
 {
