@@ -1,4 +1,5 @@
 #include "vpad/DirectInput.h"
+#include "tests/support/TopLevelWindow.h"
 #include "vpad/VirtualPadControl.h"
 
 #include <gtest/gtest.h>
@@ -19,24 +20,6 @@ long long SteadyMicroseconds()
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
 }
-
-class CTopLevelWindow
-{
-public:
-    explicit CTopLevelWindow(HWND hParent = nullptr, DWORD dwStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE)
-        : m_hWnd(CreateWindowExA(0, "STATIC", "vpad test", dwStyle, 0, 0, 200, 100, hParent, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr))
-    {
-    }
-    ~CTopLevelWindow() { DestroyWindow(m_hWnd); }
-    CTopLevelWindow(const CTopLevelWindow&) = delete;
-    CTopLevelWindow& operator=(const CTopLevelWindow&) = delete;
-    HWND Get() const { return m_hWnd; }
-    void BringToFront() const { SetForegroundWindow(m_hWnd); }
-
-private:
-    HWND m_hWnd;
-};
 
 struct EnumTally
 {

@@ -95,6 +95,9 @@ protected:
     }
     afx_msg void OnTimer(UINT_PTR nIDEvent)
     {
+        // The dialog shows only when its loop first goes idle, which may come after this timer.
+        if (!::IsWindowVisible(m_hWnd))
+            return;
         ::KillTimer(m_hWnd, nIDEvent);
         ::InvalidateRect(m_hWnd, NULL, TRUE);
         ::UpdateWindow(m_hWnd);

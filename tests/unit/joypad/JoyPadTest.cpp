@@ -1,4 +1,5 @@
 #include "joypad/JoyPad.h"
+#include "tests/support/TopLevelWindow.h"
 #include "vpad/VirtualPadControl.h"
 
 #include <gtest/gtest.h>
@@ -21,24 +22,6 @@ public:
     using CJoyPad::m_nMaxDevices;
     using CJoyPad::m_range;
     using CJoyPad::m_state;
-};
-
-class CTopLevelWindow
-{
-public:
-    CTopLevelWindow()
-        : m_hWnd(CreateWindowExA(0, "STATIC", "joypad test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
-                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr))
-    {
-    }
-    ~CTopLevelWindow() { DestroyWindow(m_hWnd); }
-    CTopLevelWindow(const CTopLevelWindow&) = delete;
-    CTopLevelWindow& operator=(const CTopLevelWindow&) = delete;
-    HWND Get() const { return m_hWnd; }
-    void BringToFront() const { SetForegroundWindow(m_hWnd); }
-
-private:
-    HWND m_hWnd;
 };
 
 const DWORD EXCLUSIVE_FOREGROUND = DISCL_EXCLUSIVE | DISCL_FOREGROUND;

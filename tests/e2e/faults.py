@@ -1,0 +1,59 @@
+"""The stand-in's units and faults, and the band rows the program makes of them: which rows say
+"Installed", which are ticked, which bands are driven, and that every open handle is closed."""
+
+import sys
+
+from rig import check, check_equal, main
+
+# name, stand-in settings, rows (status per band; installed rows start ticked), bands driven,
+# handles left open that are never sent to
+CASES = [
+    ("no_units", {"units": []}, ["Not Installed"] * 4, [], 0),
+    ("one_unit_on_45", {"units": [45]},
+     ["Not Installed", "Not Installed", "Installed", "Not Installed"], [45], 0),
+    ("two_units_on_27", {"units": [27, 27]},
+     ["Installed", "Not Installed", "Not Installed", "Not Installed"], [27], 1),
+    ("unit_on_40", {"units": [40, 35]},
+     ["Not Installed", "Installed", "Not Installed", "Not Installed"], [35], 1),
+    ("open_gives_handle_0", {"zantry": {"ZANTRY_FAULT_OPEN_ZERO": "0"}},
+     ["Not Installed", "Installed", "Installed", "Installed"], [35, 45, 57], 0),
+    ("info_fails", {"zantry": {"ZANTRY_FAULT_INFO_FAIL": "2"}},
+     ["Installed", "Installed", "Not Installed", "Installed"], [27, 35, 57], 1),
+]
+
+
+def make_case(name, settings, statuses, driven, idle_handles):
+    def case(s):
+        app = s.start_drevon(**settings)
+        v = app.view()
+        expected = [("%d MHz" % band, status, status == "Installed")
+                    for band, status in zip((27, 35, 45, 57), statuses)]
+        check_equal(v.rows, expected, "rows")
+        # Tick every row, as a user may: rows without a transmitter are still skipped.
+        for row, (_, _, ticked) in enumerate(v.rows):
+            if not ticked:
+                app.toggle(row)
+        ticks = s.drive(0, -1000)
+        log = app.view().log
+        check(log and set(log) == {"F"}, "input is logged even when nothing can be sent: %r" % log)
+        if driven:
+            check_equal(len(log), len(ticks), "one line per tick")
+        else:
+            check_equal(ticks, [], "sends with no installed band")
+        for tick in ticks:
+            check_equal([band for band, kind, _ in tick if kind == "command"], driven, "bands driven")
+
+        calls = s.journal.calls()
+        held = [e["h"] for e in calls if e["entry"] == "TxOpen" and e["status"] == "0" and e["h"] != "0"]
+        sent = {e["h"] for e in calls if e["entry"] in ("TxCommand", "TxBoost")}
+        check_equal(len(set(held) - sent), idle_handles, "open handles that are never sent to")
+        s.desktop.key("Escape")
+        app.wait_exit()
+        closes = [e["h"] for e in s.journal.calls() if e["entry"] == "TxClose"]
+        check_equal(closes, list(reversed(held)), "every open handle closed once, last first")
+    case.__name__ = name
+    return case
+
+
+if __name__ == "__main__":
+    sys.exit(main([make_case(*row) for row in CASES]))
