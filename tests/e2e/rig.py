@@ -392,8 +392,8 @@ class PadJournal:
             return [line.strip() for line in f if line.strip()]
 
     def count_calls(self, method):
-        """How many calls of a device method ("pad0.Acquire ...") the journal holds."""
-        return sum(1 for line in self.lines() if line.split()[0].endswith("." + method))
+        """How many calls of a device method ("<time> pad0.Acquire ...") the journal holds."""
+        return sum(1 for line in self.lines() if line.split()[1].endswith("." + method))
 
 
 class App:
