@@ -332,6 +332,8 @@ def main(argv):
         with open(args.report) as f:
             print(table(json.load(f), args.markdown))
         return 0
+    # A run that hangs or is stopped still takes its displays and servers down.
+    rig.tear_down_on_signals(int(len(args.arch) * (5 * args.seconds + 10 * args.launches + 300)))
     results = {"machine": machine(), "seconds": args.seconds, "archs": []}
     for arch in args.arch:
         if not args.no_build:
