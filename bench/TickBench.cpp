@@ -6,12 +6,12 @@
 // prints one JSON line; exits 1 if a tick did not take the path it is meant to measure.
 #include "FakeZantry.h"
 #include "bench/AllocationCount.h"
+#include "bench/BareController.h"
 #include "drive/DriveMapping.h"
 #include "res/resource.h"
 #include "tests/unit/ui/ModalLoop.h"
 #include "transmitter/ZantryLib.h"
 #include "ui/MultiControlDlg.h"
-#include "vpad/DirectInput.h"
 #include "vpad/VirtualPadControl.h"
 
 #include <algorithm>
@@ -26,7 +26,6 @@ namespace
 {
 const TxHandle kHandles[] = {101, 102, 103, 104};
 const std::uint8_t kBands[] = {27, 35, 45, 57};
-const LONG kAxisRange = 1000;
 
 int g_nTicks = 2000;
 
@@ -89,54 +88,7 @@ Sample Run(const std::function<void()>& fn)
     return Sample{AllocationCount() - nBefore, dEnd - dStart};
 }
 
-// A device of its own on the same virtual controller, read the way the tick reads it.
-class CBareSequence
-{
-public:
-    CBareSequence() : m_pDI(NULL), m_pDevice(NULL) {}
-    ~CBareSequence()
-    {
-        if (m_pDevice != NULL)
-            m_pDevice->Release();
-        if (m_pDI != NULL)
-            m_pDI->Release();
-    }
-    CBareSequence(const CBareSequence&) = delete;
-    CBareSequence& operator=(const CBareSequence&) = delete;
-
-    // The tick's own cooperative level on the same window, so Acquire does the same checks.
-    bool Open(HWND hWnd)
-    {
-        if (FAILED(DirectInput8Create(::GetModuleHandle(NULL), DIRECTINPUT_VERSION, IID_IDirectInput8A,
-                                      reinterpret_cast<void**>(&m_pDI), NULL)))
-            return false;
-        if (FAILED(m_pDI->CreateDevice(vpad::InstanceGuid(0), &m_pDevice, NULL)))
-            return false;
-        DIPROPRANGE range = {};
-        range.diph.dwSize = sizeof(range);
-        range.diph.dwHeaderSize = sizeof(range.diph);
-        range.diph.dwHow = DIPH_DEVICE;
-        range.lMin = -kAxisRange;
-        range.lMax = kAxisRange;
-        return SUCCEEDED(m_pDevice->SetDataFormat(&c_dfDIJoystick2)) &&
-               SUCCEEDED(m_pDevice->SetCooperativeLevel(hWnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND)) &&
-               SUCCEEDED(m_pDevice->SetProperty(DIPROP_RANGE, &range.diph)) && SUCCEEDED(m_pDevice->Acquire());
-    }
-
-    void Read()
-    {
-        DIJOYSTATE2 state;
-        m_pDevice->Acquire();
-        m_pDevice->Poll();
-        m_pDevice->GetDeviceState(sizeof(state), &state);
-    }
-
-private:
-    LPDIRECTINPUT8A m_pDI;
-    LPDIRECTINPUTDEVICE8A m_pDevice;
-};
-
-void BareTick(CBareSequence& bare, const Phase& phase)
+void BareTick(CBareController& bare, const Phase& phase)
 {
     bare.Read();
     if (phase.nSendsPerTick == 0)
@@ -175,7 +127,7 @@ int LogCount(HWND hDlg)
 std::string MeasurePhases(HWND hDlg, int nTicks)
 {
     ::KillTimer(hDlg, TICK_TIMER_ID);  // only the ticks sent here run
-    CBareSequence bare;
+    CBareController bare;
     if (!bare.Open(hDlg))
     {
         std::fprintf(stderr, "bench-ticks: the controller does not open\n");
