@@ -36,9 +36,12 @@ void CMultiControlDlg::OnRescan()
     }
     else if (!m_pJoyPad->CreateJoyDevice(0, m_hWnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND))
     {
-        AfxMessageBox("Joy Initialyze Error\r\nmaybe Joy device is not active currentry", MB_OK);
+        // Released before the box, whose loop runs ticks: a device whose set-up stopped part way can
+        // still acquire in the background and report an axis range never set, which reads as a
+        // deflected stick and would drive the models while the error is on screen.
         delete m_pJoyPad;
         m_pJoyPad = NULL;
+        AfxMessageBox("Joy Initialyze Error\r\nmaybe Joy device is not active currentry", MB_OK);
     }
 
     m_joyNameEdit.SetWindowText(m_pJoyPad != NULL ? m_pJoyPad->GetProductName(0) : "[ no Joy device enabled ]");

@@ -28,7 +28,7 @@ def check_error_box(v, caption):
 
 
 def controller_that_fails_to_open(s):
-    # The device is created and then refuses its cooperative level, so it is there to be read.
+    # The device is created and then refuses its cooperative level.
     app = s.start_drevon(pad_faults="SetCooperativeLevel", wait=False)
     v = app.wait_view(lambda v: v.message_box() is not None, 20, "the message box at start")
     check_error_box(v, "Drevon")
@@ -44,13 +44,17 @@ def controller_that_fails_to_open(s):
     s.quiet_for(0.6, "sends without a usable controller")
     check_equal(v.log, [], "log without a usable controller")
 
-    # A rescan from the button shows the box again, and ticks go on while it is open.
+    # A rescan from the button shows the box again while ticks go on; the controller that failed
+    # (acquiring in the background, its range never set) is gone before the box, so a held stick
+    # drives nothing.
+    s.pad.set(800, 800, 1, 0)
     app.click_control(1001)
     v = app.wait_view(lambda v: v.message_box() is not None, 10, "the message box after Rescan")
     check_error_box(v, "Drevon")
-    acquires = s.pad_journal.count_calls("Acquire")
-    time.sleep(1.0)
-    check(s.pad_journal.count_calls("Acquire") - acquires >= 5, "ticks read the controller under the box")
+    reads = s.pad_journal.count_calls("GetDeviceState")
+    s.quiet_for(1.0, "sends under the box")
+    check_equal(s.pad_journal.count_calls("GetDeviceState"), reads, "reads of the failed controller")
+    check_equal(app.view().log, [], "log under the box")
     s.desktop.click(*centre([c for c in v.message_box()["controls"] if c["text"] == "OK"][0]["rect"]))
     v = app.wait_main()
     check_equal(v.joy_name, NO_JOY_TEXT, "name field after the second box")

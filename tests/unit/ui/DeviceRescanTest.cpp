@@ -118,41 +118,56 @@ TEST_F(DeviceRescanTest, ShowsTheFirstControllerOrNone)
     }
 }
 
-TEST_F(DeviceRescanTest, ControllerThatFailsToOpenShowsTheMessageWhileTicksGoOn)
+TEST_F(DeviceRescanTest, ControllerThatFailsToOpenShowsTheMessageAndDrivesNothingMeanwhile)
 {
-    FakeZantry::AddOpens(FourBands());
-    RunDialog([&](HWND hDlg) {
-        ASSERT_EQ("Virtual Pad 1", JoyName(hDlg));
+    // The stick is held while the box is open, whose loop runs the dialog's ticks. Without a
+    // cooperative level the device acquires in the background; without a range it reports raw
+    // values: either way the failed controller must not reach the models.
+    const vpad::FaultPoint faults[] = {vpad::FaultPoint::CreateDevice, vpad::FaultPoint::SetDataFormat,
+                                       vpad::FaultPoint::SetCooperativeLevel, vpad::FaultPoint::SetProperty};
+    for (vpad::FaultPoint fault : faults)
+    {
+        SCOPED_TRACE(vpad::FaultPointName(fault));
+        ResetDoubles();
         FakeZantry::AddOpens(FourBands());
-        // The device is created but its set-up fails, so ticks during the box still reach it.
-        vpad::InjectFault(vpad::FaultPoint::SetProperty, DIERR_UNSUPPORTED);
-        bool bBoxSeen = false;
-        RunWhenDialogShows(
-            ExecutableTitle(),
-            [&](HWND hBox) {
-                bBoxSeen = true;
-                EXPECT_EQ(L"Joy Initialyze Error\r\nmaybe Joy device is not active currentry",
-                          WindowTextW(::GetDlgItem(hBox, 0xFFFF)));
-                EXPECT_NE(nullptr, ::GetDlgItem(hBox, IDOK));
-                EXPECT_EQ(nullptr, ::GetDlgItem(hBox, IDCANCEL));
-                EXPECT_GE(CountPadCalls("pad0.Acquire"), 2u) << "the dialog's ticks run while the box is open";
-                EXPECT_FALSE(::IsWindowEnabled(hDlg));
-                ::SendMessage(hBox, WM_COMMAND, IDOK, 0);
-            },
-            450);
-        const size_t nFirst = CallCount();
+        RunDialog([&](HWND hDlg) {
+            ASSERT_EQ("Virtual Pad 1", JoyName(hDlg));
+            FakeZantry::AddOpens(FourBands());
+            vpad::InjectFault(fault, DIERR_UNSUPPORTED);
+            vpad::PadState held;
+            held.lX = 800;
+            vpad::SetState(held);
+            bool bBoxSeen = false;
+            size_t nCallsAtBox = 0;
+            const size_t nReadsBefore = CountPadCalls("pad0.GetDeviceState");
+            RunWhenDialogShows(
+                ExecutableTitle(),
+                [&](HWND hBox) {
+                    bBoxSeen = true;
+                    EXPECT_EQ(L"Joy Initialyze Error\r\nmaybe Joy device is not active currentry",
+                              WindowTextW(::GetDlgItem(hBox, 0xFFFF)));
+                    EXPECT_NE(nullptr, ::GetDlgItem(hBox, IDOK));
+                    EXPECT_EQ(nullptr, ::GetDlgItem(hBox, IDCANCEL));
+                    EXPECT_FALSE(::IsWindowEnabled(hDlg));
+                    nCallsAtBox = CallCount();
+                    EXPECT_EQ(nReadsBefore, CountPadCalls("pad0.GetDeviceState")) << "the failed controller is not read";
+                    EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
+                    ::SendMessage(hBox, WM_COMMAND, IDOK, 0);
+                },
+                450);
+            const size_t nFirst = CallCount();
 
-        ClickRescan(hDlg);
+            ClickRescan(hDlg);
 
-        EXPECT_TRUE(bBoxSeen);
-        EXPECT_EQ("[ no Joy device enabled ]", JoyName(hDlg));
-        EXPECT_EQ(std::vector<bool>(4, true), RowTicks(hDlg));
-        const size_t nAfterRescan = CallCount();
-        ::SendMessage(hDlg, WM_TIMER, TICK_TIMER_ID, 0);
-        EXPECT_EQ(nAfterRescan, CallCount()) << "without a reader the ticks send nothing";
-        EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
-        EXPECT_EQ(12u, CallsFrom(nFirst).size()) << "four closes, then four opens with their infos";
-    });
+            EXPECT_TRUE(bBoxSeen);
+            EXPECT_EQ(nFirst + 12, nCallsAtBox) << "four closes, four opens with their infos, no send";
+            EXPECT_EQ("[ no Joy device enabled ]", JoyName(hDlg));
+            EXPECT_EQ(std::vector<bool>(4, true), RowTicks(hDlg));
+            ::SendMessage(hDlg, WM_TIMER, TICK_TIMER_ID, 0);
+            EXPECT_EQ(nFirst + 12, CallCount()) << "without a reader the ticks send nothing";
+            EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
+        });
+    }
 }
 
 TEST_F(DeviceRescanTest, MessageOfTheFirstRescanComesBeforeAnyTick)
