@@ -1,11 +1,7 @@
 #include "bench/BareController.h"
 
+#include "bench/AxisRange.h"
 #include "vpad/VirtualPadControl.h"
-
-namespace
-{
-const LONG kAxisRange = 1000;
-}
 
 CBareController::CBareController() : m_pDI(NULL), m_pDevice(NULL)
 {
@@ -26,12 +22,7 @@ bool CBareController::Open(HWND hWnd)
         return false;
     if (FAILED(m_pDI->CreateDevice(vpad::InstanceGuid(0), &m_pDevice, NULL)))
         return false;
-    DIPROPRANGE range = {};
-    range.diph.dwSize = sizeof(range);
-    range.diph.dwHeaderSize = sizeof(range.diph);
-    range.diph.dwHow = DIPH_DEVICE;
-    range.lMin = -kAxisRange;
-    range.lMax = kAxisRange;
+    DIPROPRANGE range = ProgramAxisRange();
     return SUCCEEDED(m_pDevice->SetDataFormat(&c_dfDIJoystick2)) &&
            SUCCEEDED(m_pDevice->SetCooperativeLevel(hWnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND)) &&
            SUCCEEDED(m_pDevice->SetProperty(DIPROP_RANGE, &range.diph)) && SUCCEEDED(m_pDevice->Acquire());

@@ -5,12 +5,9 @@
 // Every 100 ms: Acquire, Poll and GetDeviceState of the first game controller, then boost off
 // and forward-left to each of the four transmitters, in band order. The stick is expected to be
 // held forward-left; the calls are the same whatever it reads.
+#include "bench/AxisRange.h"
 #include "drive/DriveMapping.h"
 #include "transmitter/ZantryLib.h"
-
-#include <windows.h>
-#define DIRECTINPUT_VERSION 0x0800
-#include <dinput.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +16,6 @@ namespace
 {
 const int kTransmitters = 4;
 const DWORD kPeriodMs = 100;
-const LONG kAxisRange = 1000;
 
 BOOL CALLBACK TakeFirst(LPCDIDEVICEINSTANCEA pInstance, LPVOID pvGuid)
 {
@@ -34,12 +30,7 @@ LPDIRECTINPUTDEVICE8A OpenController(LPDIRECTINPUT8A pDI)
     if (FAILED(pDI->EnumDevices(DI8DEVCLASS_GAMECTRL, &TakeFirst, &guid, DIEDFL_ATTACHEDONLY)) ||
         FAILED(pDI->CreateDevice(guid, &pDevice, NULL)))
         return NULL;
-    DIPROPRANGE range = {};
-    range.diph.dwSize = sizeof(range);
-    range.diph.dwHeaderSize = sizeof(range.diph);
-    range.diph.dwHow = DIPH_DEVICE;
-    range.lMin = -kAxisRange;
-    range.lMax = kAxisRange;
+    DIPROPRANGE range = ProgramAxisRange();
     if (FAILED(pDevice->SetDataFormat(&c_dfDIJoystick2)) ||
         FAILED(pDevice->SetCooperativeLevel(NULL, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND)) ||
         FAILED(pDevice->SetProperty(DIPROP_RANGE, &range.diph)))
