@@ -21,6 +21,16 @@ long long SteadyMicroseconds()
     return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
 }
 
+// A path in the temporary folder, with no file there yet.
+std::string FreshTempFile(const char* name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + name;
+    std::remove(path.c_str());
+    return path;
+}
+
 struct EnumTally
 {
     BOOL answer;
@@ -299,10 +309,7 @@ TEST_F(VirtualPadTest, CreateOnlyServesTheAnsiVersion8Interface)
 
 TEST_F(VirtualPadTest, StateFileDrivesControllerZeroClampedToTheRange)
 {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    const std::string path = std::string(folder) + "vpad-state-test.txt";
-    std::remove(path.c_str());
+    const std::string path = FreshTempFile("vpad-state-test.txt");
     vpad::SetStateFile(path);
     OpenPad(0);
     ASSERT_EQ(m_pDevice->Acquire(), DI_OK);
@@ -446,10 +453,7 @@ TEST_F(VirtualPadTest, DeviceKeepsItsDirectInputAliveAndCountsReferences)
 
 TEST_F(VirtualPadTest, JournalFileHoldsTheRecordsLinesEachAfterASteadyClockStamp)
 {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    const std::string path = std::string(folder) + "vpad-journal-test.txt";
-    std::remove(path.c_str());
+    const std::string path = FreshTempFile("vpad-journal-test.txt");
     vpad::SetJournalFile(path);
     size_t before = vpad::RecordedCalls().size();
     const long long nStart = SteadyMicroseconds();
