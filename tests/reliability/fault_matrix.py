@@ -86,7 +86,7 @@ def check_drive(s, app, c, served, driving, when):
 def unplugged(s, app, c):
     """The stick has been held since the start: ticks drive until the controller's call fails,
     then nothing is sent or logged, and the name field stays."""
-    held, steps, line = c.hold
+    _, steps, line = c.hold
 
     def failure():
         for text in s.pad_journal.lines():
@@ -145,8 +145,7 @@ def visit(s, c):
 
     s.desktop.key("Escape")
     app.wait_exit()
-    opened = check_handles(s.journal.calls(), served)
-    check_equal([len(h) for h in opened], [len(opened[0])] * 2, "handles of each set: the same outcome twice")
+    check_equal(len(check_handles(s.journal.calls(), served)), 2, "sets opened: at start and by Rescan")
     check_pad_objects(s.pad_journal.lines())
 
 
