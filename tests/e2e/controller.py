@@ -5,7 +5,7 @@ import shutil
 import sys
 import time
 
-from rig import JOY_ERROR_TEXT, NO_JOY_TEXT, box_text, centre, check, check_equal, main
+from rig import NO_JOY_TEXT, check, check_equal, check_error_box, main, ok_button
 
 
 def no_controller(s):
@@ -16,15 +16,6 @@ def no_controller(s):
     check_equal([r[2] for r in v.rows], [True] * 4, "the transmitter rows are filled as usual")
     check_equal(s.drive(-1000, 1000, 1, 0), [], "sends without a controller")
     check_equal(app.view().log, [], "log without a controller")
-
-
-def check_error_box(v, caption):
-    box = v.message_box()
-    check(box is not None, "the message box is open")
-    check_equal(box["title"], caption, "message box caption")
-    check_equal(box_text(box), [JOY_ERROR_TEXT], "message box text")
-    check_equal([c["text"] for c in box["controls"] if c["class"].lower() == "button"], ["OK"], "its buttons")
-    check(any(c.get("icon") for c in box["controls"]), "its icon")
 
 
 def controller_that_fails_to_open(s):
@@ -55,7 +46,7 @@ def controller_that_fails_to_open(s):
     s.quiet_for(1.0, "sends under the box")
     check_equal(s.pad_journal.count_calls("GetDeviceState"), reads, "reads of the failed controller")
     check_equal(app.view().log, [], "log under the box")
-    s.desktop.click(*centre([c for c in v.message_box()["controls"] if c["text"] == "OK"][0]["rect"]))
+    s.desktop.click(*ok_button(v.message_box()))
     v = app.wait_main()
     check_equal(v.joy_name, NO_JOY_TEXT, "name field after the second box")
     check(app.running(), "the program goes on")

@@ -1,0 +1,158 @@
+"""The fault matrix: one run of the program per fault or pair of faults, each visited the same way.
+Start (through the box if the controller fails to open), every row ticked, a drive; Rescan (again
+through the box), a drive; Esc. Each step checks the rows, the name field, the box and the log, and
+the journals are checked whole at the end: handles closed exactly once by the next rescan or the
+close, sends only to the handle in a ticked slot, the readers released in order."""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+
+from rig import (BANDS, NO_JOY_TEXT, check, check_equal, check_error_box, check_handles,  # noqa: E402
+                 check_pad_objects, group_ticks, ok_button, plan, wait_until)
+
+PAD_NAME = "Virtual Pad 1"
+# What is held, the sends of one tick to each served band, and the log line.
+FORWARD_LEFT_BOOST = ((-1000, -1000, 1, 0), (("boost", 1), ("command", 4)), "LF[Boost]")
+STOP = ((0, 0, 0, 1), (("command", 9),), "[Stop]")
+OPEN_FAULTS = ("DirectInput8Create", "CreateDevice", "SetDataFormat", "SetCooperativeLevel", "SetProperty")
+UNPLUG_FAULTS = ("Poll", "GetDeviceState")
+
+
+class Case:
+    """installed: the bands whose rows read "Installed"; untick: rows the user unticks before the
+    first drive; unplug: the controller call that fails from the tick given in pad_faults on."""
+
+    def __init__(self, name, installed=BANDS, units=None, zantry=None, pad_faults=None, pads=1,
+                 hold=FORWARD_LEFT_BOOST, untick=()):
+        self.name, self.installed, self.untick, self.hold = name, tuple(installed), untick, hold
+        self.start = dict(units=units, pads=pads, pad_faults=pad_faults, zantry=zantry)
+        fault = (pad_faults or "").split("@")[0].split("=")[0]
+        # Any failing step of the opening shows the box; no DirectInput leaves no controller, quietly.
+        self.box = fault in OPEN_FAULTS and fault != "DirectInput8Create"
+        self.unplug = fault if fault in UNPLUG_FAULTS else None
+        self.controller = bool(pads) and fault not in OPEN_FAULTS
+
+    def rows(self):
+        return [("%d MHz" % b, "Installed" if b in self.installed else "Not Installed", b in self.installed)
+                for b in BANDS]
+
+    def joy_name(self):
+        return PAD_NAME if self.controller else NO_JOY_TEXT
+
+
+def through_box(s, app, c, first):
+    """Holds the stick while the box is open: nothing is sent, and under the first rescan's box no
+    tick runs at all. Checks the box and closes it by its OK button."""
+    v = app.wait_view(lambda v: v.message_box() is not None, 20, "the message box")
+    mark, acquires = s.journal.mark(), s.pad_journal.count_calls("Acquire")
+    s.pad.set(*c.hold[0])
+    time.sleep(0.6)
+    check_equal(s.journal.sends(mark), [], "sends while the %s box is open" % ("first" if first else "Rescan's"))
+    if first:
+        check_equal(s.pad_journal.count_calls("Acquire") - acquires, 0, "ticks under the first rescan's box")
+    check_error_box(v, "Drevon")
+    s.desktop.click(*ok_button(v.message_box()))
+    v = app.wait_main()
+    s.pad.set()
+    check_equal(check_pad_objects(s.pad_journal.lines()), [], "controller objects alive once the box is closed")
+    return v
+
+
+def check_views(v, c, when):
+    check_equal(v.rows, c.rows(), "rows " + when)
+    check_equal(v.joy_name, c.joy_name(), "name field " + when)
+    check(v.message_box() is None, "no message box " + when)
+
+
+def check_drive(s, app, c, served, driving, when):
+    """Holds the stick, then checks what each tick sent and the log lines it wrote."""
+    held, steps, line = c.hold
+    ticks = s.drive(*held)
+    log = app.view().log
+    if driving:
+        check(len(log) >= 3, "ticks logged %s (%d)" % (when, len(log)))
+        check_equal(log, [line] * len(log), "log lines " + when)
+        # Flat: with a slow library one tick's calls may run into the next.
+        check_equal([x for t in ticks for x in t], plan(sorted(served), *steps) * len(log),
+                    "sends of %d ticks %s" % (len(log), when))
+    else:
+        check_equal(ticks, [], "sends " + when)
+        check_equal(log, [], "log lines " + when)
+
+
+def unplugged(s, app, c):
+    """The stick has been held since the start: ticks drive until the controller's call fails,
+    then nothing is sent or logged, and the name field stays."""
+    _, steps, line = c.hold
+
+    def failure():
+        for text in s.pad_journal.lines():
+            words = text.split()
+            if words[1] == "pad0." + c.unplug and words[-1].startswith("0x8"):
+                return int(words[0]) / 1e6
+        return None
+    unplugged_at = wait_until(failure, 15, "the controller's %s to fail" % c.unplug)
+    time.sleep(0.6)
+    sends = s.journal.sends()
+    check_equal([x for x in sends if x[0] > unplugged_at], [], "sends once %s fails" % c.unplug)
+    ticks = group_ticks([x for x in sends if x[0] < unplugged_at])
+    check(len(ticks) >= 3, "ticks drove before %s failed (%d)" % (c.unplug, len(ticks)))
+    for tick in ticks:
+        check_equal(tick, plan(c.installed, *steps), "one tick before %s failed" % c.unplug)
+    v = app.view()
+    check_views(v, c, "once unplugged")
+    check_equal(v.log, [line] * len(ticks), "log lines: one per tick that drove")
+    s.pad.set()
+
+
+def rescan(s, app, c):
+    mark = s.journal.mark()
+    app.click_control(1001)
+    wait_until(lambda: sum(e["entry"] == "TxOpen" for e in s.journal.calls(mark)) == 4, 10, "the rescan's opens")
+    if c.box:
+        return through_box(s, app, c, first=False)
+    # The first reading may be answered by a box's loop, so the second sees the box if there is one.
+    app.view()
+    return app.view()
+
+
+def visit(s, c):
+    app = s.start_drevon(wait=False, **c.start)
+    if c.unplug:
+        s.pad.set(*c.hold[0])
+    if c.box:
+        v = through_box(s, app, c, first=True)
+    else:
+        v = app.wait_main()
+    check_views(v, c, "at start")
+    served = [set(c.installed) - {BANDS[r] for r in c.untick}, set(c.installed)]
+    if c.unplug:
+        unplugged(s, app, c)
+    else:
+        # Every row ticked, as a user may: rows without a transmitter are still skipped.
+        for row, (_, _, ticked) in enumerate(v.rows):
+            if ticked == (row in c.untick):
+                app.toggle(row)
+        check_drive(s, app, c, served[0], c.controller, "at start")
+
+    v = rescan(s, app, c)
+    check_views(v, c, "after Rescan")
+    check_equal(v.log, [], "log after Rescan")
+    check_drive(s, app, c, served[1], c.controller and not c.unplug, "after Rescan")
+
+    s.desktop.key("Escape")
+    app.wait_exit()
+    check_equal(len(check_handles(s.journal.calls(), served)), 2, "sets opened: at start and by Rescan")
+    check_pad_objects(s.pad_journal.lines())
+
+
+def cases(table):
+    def make(c):
+        def case(s):
+            visit(s, c)
+        case.__name__ = c.name
+        return case
+    return [make(c) for c in table]
