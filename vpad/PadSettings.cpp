@@ -124,10 +124,23 @@ private:
     static bool IsValidName(const std::string& name) { return !name.empty() && name.size() <= MAX_NAME_BYTES; }
     static bool IsValidGuid(const std::string& text) { return ParseGuid(text).has_value(); }
 
+    // One line, whatever the value holds: its control characters are shown as \xNN.
     void Complain(const char* name, const std::string& value, const char* expected, const char* fallback)
     {
-        m_errors << "vpad: " << name << "=\"" << value << "\" is not valid (expected " << expected
-                 << "); using " << fallback << "\n";
+        m_errors << "vpad: " << name << "=\"";
+        for (const char c : value)
+        {
+            const unsigned char byte = static_cast<unsigned char>(c);
+            if (byte >= 0x20 && byte != 0x7F)
+            {
+                m_errors << c;
+                continue;
+            }
+            char escape[8];
+            std::snprintf(escape, sizeof(escape), "\\x%02X", byte);
+            m_errors << escape;
+        }
+        m_errors << "\" is not valid (expected " << expected << "); using " << fallback << "\n";
     }
 
     int ReadCount()

@@ -142,4 +142,27 @@ TEST(PadSettings, EachBadSettingGivesOneLineAndItsDefault)
     }
 }
 
+// Found by the settings fuzzer: a value may hold line breaks, which split its complaint.
+TEST(PadSettings, ComplaintsStayOneLineWhateverTheValueHolds)
+{
+    struct Case
+    {
+        const char* name;
+        std::string value;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"VPAD_NAMES", "Pad\none|", "\"Pad\\x0Aone|\""},
+        {"VPAD_COUNT", "3\r", "\"3\\x0D\""},
+        {"VPAD_FAULTS", "Poll\x1b[2J", "\"Poll\\x1B[2J\""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string errors = Read({{c.name, c.value}}).errors;
+        EXPECT_EQ(errors.rfind("vpad: " + std::string(c.name) + "=" + c.shown + " is not valid", 0), 0u) << errors;
+        EXPECT_EQ(errors.find_first_of("\r\n\x1b"), errors.size() - 1) << "one line";
+    }
+}
+
 } // namespace
