@@ -2,6 +2,16 @@
 
 #include <cstring>
 
+namespace
+{
+// The names go to window text, which reads up to a terminator: one missing is put in the last byte.
+void TerminateName(CHAR (&name)[MAX_PATH])
+{
+    if (std::memchr(name, '\0', sizeof(name)) == nullptr)
+        name[MAX_PATH - 1] = '\0';
+}
+}
+
 CJoyPad::CJoyPad() : m_nDevices(0), m_nMaxDevices(MAX_JOY_DEVICES)
 {
     std::memset(m_devices, 0, sizeof(m_devices));
@@ -21,7 +31,13 @@ void CJoyPad::EnumJoysticks()
 BOOL CALLBACK CJoyPad::EnumJoysticksCallback(LPCDIDEVICEINSTANCEA lpddi, LPVOID pvRef)
 {
     CJoyPad* pJoyPad = static_cast<CJoyPad*>(pvRef);
-    std::memcpy(&pJoyPad->m_devices[pJoyPad->m_nDevices], lpddi, sizeof(DIDEVICEINSTANCEA));
+    // An enumerator that goes on after DIENUM_STOP finds the list full.
+    if (pJoyPad->m_nDevices >= pJoyPad->m_nMaxDevices)
+        return DIENUM_STOP;
+    DIDEVICEINSTANCEA& entry = pJoyPad->m_devices[pJoyPad->m_nDevices];
+    std::memcpy(&entry, lpddi, sizeof(DIDEVICEINSTANCEA));
+    TerminateName(entry.tszInstanceName);
+    TerminateName(entry.tszProductName);
     pJoyPad->m_nDevices++;
     return pJoyPad->m_nDevices != pJoyPad->m_nMaxDevices ? DIENUM_CONTINUE : DIENUM_STOP;
 }

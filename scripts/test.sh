@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test of every preset: set-up, configure, build, then ctest for win32, win64 and host.
+# Runs every test of every preset: set-up, configure, build, then ctest for win32, win64, host and
+# fuzz (each fuzzer for a few seconds).
 # Ends with each preset's ctest summary and one line totalling them.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -7,7 +8,7 @@ cd "$root"
 
 bash scripts/setup.sh || exit 1
 
-presets=(${DREVON_PRESETS:-win32 win64 host})
+presets=(${DREVON_PRESETS:-win32 win64 host fuzz})
 passed=0 failed=0 status=0
 summaries=()
 
@@ -22,7 +23,7 @@ run_preset() {
   cmake --preset "$preset" >"build/$preset.log" 2>&1 || { cat "build/$preset.log"; return 1; }
   cmake --build --preset "$preset" -- -k 0 >>"build/$preset.log" 2>&1 || { tail -60 "build/$preset.log"; return 1; }
   log=$(mktemp)
-  if [ "$preset" != host ]; then
+  if [[ $preset == win* ]]; then
     wine_env "$preset"
     scripts/wine-prefix.sh "$WINEPREFIX" "$WINEARCH" null
     # A persistent server first, then Wine's services with their output sent away,
@@ -33,7 +34,7 @@ run_preset() {
   echo "=== $preset: ctest"
   ctest --preset "$preset" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
-  if [ "$preset" != host ]; then wineserver -k || true; fi
+  if [[ $preset == win* ]]; then wineserver -k || true; fi
   local line
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1)
   summaries+=("$preset: ${line:-no summary}")

@@ -1,7 +1,5 @@
 #include "vpad/PadSettings.h"
 
-#include "vpad/DirectInput.h"
-
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -48,8 +46,8 @@ std::optional<HRESULT> ParseFailure(const std::string& text)
     std::optional<long long> value = hex ? ParseInteger(text.substr(2), 16) : ParseInteger(text, 10);
     if (!value || *value < INT32_MIN || *value > 0xFFFFFFFFLL)
         return std::nullopt;
-    HRESULT hr = static_cast<HRESULT>(static_cast<unsigned long>(*value));
-    if (SUCCEEDED(hr))
+    HRESULT hr = static_cast<HRESULT>(static_cast<std::uint32_t>(*value));
+    if (hr >= 0) // a success code
         return std::nullopt;
     return hr;
 }
@@ -126,10 +124,23 @@ private:
     static bool IsValidName(const std::string& name) { return !name.empty() && name.size() <= MAX_NAME_BYTES; }
     static bool IsValidGuid(const std::string& text) { return ParseGuid(text).has_value(); }
 
+    // One line, whatever the value holds: its control characters are shown as \xNN.
     void Complain(const char* name, const std::string& value, const char* expected, const char* fallback)
     {
-        m_errors << "vpad: " << name << "=\"" << value << "\" is not valid (expected " << expected
-                 << "); using " << fallback << "\n";
+        m_errors << "vpad: " << name << "=\"";
+        for (const char c : value)
+        {
+            const unsigned char byte = static_cast<unsigned char>(c);
+            if (byte >= 0x20 && byte != 0x7F)
+            {
+                m_errors << c;
+                continue;
+            }
+            char escape[8];
+            std::snprintf(escape, sizeof(escape), "\\x%02X", byte);
+            m_errors << escape;
+        }
+        m_errors << "\" is not valid (expected " << expected << "); using " << fallback << "\n";
     }
 
     int ReadCount()
@@ -205,7 +216,7 @@ Controller DefaultController(int index)
     Controller controller;
     controller.productName = "Virtual Pad " + std::to_string(index + 1);
     // The HID form DirectInput uses: product and vendor id, then "PIDVID".
-    controller.guidProduct = {static_cast<unsigned long>((0x0001 + index) << 16 | 0x1209), 0x0000, 0x0000,
+    controller.guidProduct = {static_cast<std::uint32_t>((0x0001 + index) << 16 | 0x1209), 0x0000, 0x0000,
                               {0x00, 0x00, 'P', 'I', 'D', 'V', 'I', 'D'}};
     return controller;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include "vpad/PadTypes.h"
 
 #include <array>
 #include <functional>
@@ -12,8 +12,8 @@
 namespace vpad {
 
 const int MAX_CONTROLLERS = 32;
-// Room for the terminating zero in DIDEVICEINSTANCEA's name fields.
-const size_t MAX_NAME_BYTES = MAX_PATH - 1;
+// Room for the terminating zero in DIDEVICEINSTANCEA's 260-byte name fields.
+const size_t MAX_NAME_BYTES = 259;
 
 struct Controller
 {

@@ -1,6 +1,6 @@
 #include "vpad/PadState.h"
 
-#include <climits>
+#include <cstdint>
 #include <sstream>
 
 namespace vpad {
@@ -10,10 +10,10 @@ std::optional<PadState> ParsePadState(const std::string& text)
     std::istringstream in(text);
     PadState state;
     long long x = 0, y = 0;
-    if (!(in >> x >> y) || x < LONG_MIN || x > LONG_MAX || y < LONG_MIN || y > LONG_MAX)
+    if (!(in >> x >> y) || x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
         return std::nullopt;
-    state.lX = static_cast<LONG>(x);
-    state.lY = static_cast<LONG>(y);
+    state.lX = static_cast<std::int32_t>(x);
+    state.lY = static_cast<std::int32_t>(y);
     std::string token;
     for (int button = 0; in >> token; ++button)
     {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <windows.h>
-
 #include <bitset>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,8 +12,8 @@ const int PAD_BUTTON_COUNT = 128;
 // What the test or demo holds on controller 0: the stick in the range the program set, and the buttons.
 struct PadState
 {
-    LONG lX = 0;
-    LONG lY = 0;
+    std::int32_t lX = 0;
+    std::int32_t lY = 0;
     std::bitset<PAD_BUTTON_COUNT> buttons;
 };
 

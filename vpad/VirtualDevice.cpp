@@ -260,8 +260,8 @@ void CVirtualDevice::FillState(DIJOYSTATE2& state) const
     if (m_nPad != 0)
         return;
     PadState source = CVirtualPad::Instance().CurrentState();
-    state.lX = std::clamp(source.lX, m_lMin, m_lMax);
-    state.lY = std::clamp(source.lY, m_lMin, m_lMax);
+    state.lX = std::clamp<LONG>(source.lX, m_lMin, m_lMax);
+    state.lY = std::clamp<LONG>(source.lY, m_lMin, m_lMax);
     for (int i = 0; i < PAD_BUTTON_COUNT; ++i)
         state.rgbButtons[i] = source.buttons[i] ? BUTTON_PRESSED : 0;
 }

@@ -9,6 +9,8 @@
 
 namespace vpad {
 
+static_assert(MAX_NAME_BYTES + 1 == sizeof(DIDEVICEINSTANCEA::tszProductName), "a longest name and its zero fill the field");
+
 CVirtualDirectInput::CVirtualDirectInput() : m_cRef(1)
 {
     CVirtualPad::Instance().ObjectCreated();

@@ -7,6 +7,12 @@ namespace {
 
 const std::string PREFIX = "ZantryLib: ";
 
+// Each complaint goes to stderr and the journal as one line, whatever a name or value holds.
+void Complain(std::vector<std::string>& errors, const std::string& message)
+{
+    errors.push_back(Printable(message));
+}
+
 std::string Trim(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -138,7 +144,7 @@ bool ApplyEntry(const SettingEntry& entry, ZantrySettings& settings, std::vector
     {
         if (!ParseBands(entry.value, settings.bands))
         {
-            errors.push_back(PREFIX + Quoted(entry) + ": not a list of at most 16 band bytes (0-255) or \"none\"; using " +
+            Complain(errors, PREFIX + Quoted(entry) + ": not a list of at most 16 band bytes (0-255) or \"none\"; using " +
                              JoinBands(defaults.bands));
             settings.bands = defaults.bands;
         }
@@ -161,7 +167,7 @@ bool ApplyEntry(const SettingEntry& entry, ZantrySettings& settings, std::vector
         else
         {
             settings.*number.pField = defaults.*number.pField;
-            errors.push_back(PREFIX + Quoted(entry) + ": not a whole number from " + std::to_string(number.nMin) +
+            Complain(errors, PREFIX + Quoted(entry) + ": not a whole number from " + std::to_string(number.nMin) +
                              " to " + std::to_string(number.nMax) + "; using " +
                              std::to_string(defaults.*number.pField));
         }
@@ -174,7 +180,7 @@ bool ApplyEntry(const SettingEntry& entry, ZantrySettings& settings, std::vector
         if (!ParseUnitList(entry.value, settings.*list.pField))
         {
             settings.*list.pField = defaults.*list.pField;
-            errors.push_back(PREFIX + Quoted(entry) + ": not a list of unit indices (0-15); using none");
+            Complain(errors, PREFIX + Quoted(entry) + ": not a list of unit indices (0-15); using none");
         }
         return true;
     }
@@ -182,6 +188,21 @@ bool ApplyEntry(const SettingEntry& entry, ZantrySettings& settings, std::vector
 }
 
 } // namespace
+
+std::string Printable(const std::string& text)
+{
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : text)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F)
+            shown += c;
+        else
+            shown += std::string("\\x") + HEX[byte >> 4] + HEX[byte & 0xF];
+    }
+    return shown;
+}
 
 std::vector<SettingEntry> ParseIniText(const std::string& text, const std::string& fileName,
                                        std::vector<std::string>& errors)
@@ -201,7 +222,7 @@ std::vector<SettingEntry> ParseIniText(const std::string& text, const std::strin
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos || Trim(line.substr(0, equals)).empty())
         {
-            errors.push_back(PREFIX + where + ": \"" + line + "\" is not KEY=VALUE; ignored");
+            Complain(errors, PREFIX + where + ": \"" + line + "\" is not KEY=VALUE; ignored");
             continue;
         }
         const std::string key = Upper(Trim(line.substr(0, equals)));
@@ -217,7 +238,7 @@ ZantrySettings ApplySettings(const std::vector<SettingEntry>& entries, std::vect
     for (const SettingEntry& entry : entries)
     {
         if (!ApplyEntry(entry, settings, errors))
-            errors.push_back(PREFIX + "unknown setting " + entry.origin + "; ignored");
+            Complain(errors, PREFIX + "unknown setting " + entry.origin + "; ignored");
         else
             unitListOrigins[entry.key] = entry.origin;
     }
@@ -229,7 +250,7 @@ ZantrySettings ApplySettings(const std::vector<SettingEntry>& entries, std::vect
         {
             if (static_cast<std::size_t>(nUnit) < settings.bands.size())
                 continue;
-            errors.push_back(PREFIX + unitListOrigins[list.key] + ": unit " + std::to_string(nUnit) +
+            Complain(errors, PREFIX + unitListOrigins[list.key] + ": unit " + std::to_string(nUnit) +
                              " does not exist (there are " + std::to_string(settings.bands.size()) +
                              " units); using none");
             units.clear();

@@ -37,5 +37,8 @@ std::vector<SettingEntry> ParseIniText(const std::string& text, const std::strin
 // Applies the entries in order, later ones winning; a bad value gives that setting its default.
 ZantrySettings ApplySettings(const std::vector<SettingEntry>& entries, std::vector<std::string>& errors);
 
+// Control characters as \xNN, so a complaint naming a setting stays one line.
+std::string Printable(const std::string& text);
+
 // The effective settings as "key=value" words, for the journal's first line.
 std::string DescribeSettings(const ZantrySettings& settings);

@@ -1,4 +1,3 @@
-#include "vpad/DirectInput.h"
 #include "vpad/PadSettings.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,8 @@
 namespace {
 
 using Variables = std::map<std::string, std::string>;
+
+const HRESULT INVALID_ARGUMENT = static_cast<HRESULT>(0x80070057u);
 
 struct ReadResult
 {
@@ -77,7 +78,7 @@ TEST(PadSettings, ValidSettingsNameThePadsTheirGuidsAndTheFaults)
     const vpad::Fault& property = FaultOf(result.settings, vpad::FaultPoint::SetProperty);
     EXPECT_TRUE(property.active);
     EXPECT_EQ(property.fromCall, 1);
-    EXPECT_EQ(property.hr, E_INVALIDARG);
+    EXPECT_EQ(property.hr, INVALID_ARGUMENT);
     EXPECT_FALSE(FaultOf(result.settings, vpad::FaultPoint::CreateDevice).active);
     EXPECT_EQ(result.settings.journalPath, "Z:\\tmp\\journal.txt");
     EXPECT_EQ(result.settings.stateFilePath, "Z:\\tmp\\state.txt");
@@ -91,6 +92,16 @@ TEST(PadSettings, CountRunsFromNoneToThirtyTwo)
         EXPECT_EQ(result.errors, "");
         EXPECT_EQ(result.settings.controllers.size(), static_cast<size_t>(count));
     }
+}
+
+TEST(PadSettings, NamesRunFromOneByteToTheFieldsRoom)
+{
+    const std::string longest(259, 'n');
+    ReadResult result = Read({{"VPAD_COUNT", "2"}, {"VPAD_NAMES", "x|" + longest}});
+    EXPECT_EQ(result.errors, "");
+    ASSERT_EQ(result.settings.controllers.size(), 2u);
+    EXPECT_EQ(result.settings.controllers[0].productName, "x");
+    EXPECT_EQ(result.settings.controllers[1].productName, longest);
 }
 
 TEST(PadSettings, EachBadSettingGivesOneLineAndItsDefault)
@@ -124,9 +135,33 @@ TEST(PadSettings, EachBadSettingGivesOneLineAndItsDefault)
         EXPECT_EQ(result.errors.find('\n'), result.errors.size() - 1) << "one line";
         ASSERT_EQ(result.settings.controllers.size(), 1u);
         EXPECT_EQ(result.settings.controllers[0].productName, defaults.controllers[0].productName);
-        EXPECT_TRUE(IsEqualGUID(result.settings.controllers[0].guidProduct, defaults.controllers[0].guidProduct));
+        EXPECT_EQ(vpad::FormatGuid(result.settings.controllers[0].guidProduct),
+                  vpad::FormatGuid(defaults.controllers[0].guidProduct));
         for (const vpad::Fault& fault : result.settings.faults)
             EXPECT_FALSE(fault.active);
+    }
+}
+
+// Found by the settings fuzzer: a value may hold line breaks, which split its complaint.
+TEST(PadSettings, ComplaintsStayOneLineWhateverTheValueHolds)
+{
+    struct Case
+    {
+        const char* name;
+        std::string value;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"VPAD_NAMES", "Pad\none|", "\"Pad\\x0Aone|\""},
+        {"VPAD_COUNT", "3\r", "\"3\\x0D\""},
+        {"VPAD_FAULTS", "Poll\x1b[2J", "\"Poll\\x1B[2J\""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string errors = Read({{c.name, c.value}}).errors;
+        EXPECT_EQ(errors.rfind("vpad: " + std::string(c.name) + "=" + c.shown + " is not valid", 0), 0u) << errors;
+        EXPECT_EQ(errors.find_first_of("\r\n\x1b"), errors.size() - 1) << "one line";
     }
 }
 

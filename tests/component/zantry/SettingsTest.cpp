@@ -114,4 +114,28 @@ TEST(SettingsTest, IniTextGivesEntriesAndNamesBadLines)
     EXPECT_EQ("units=27,45 open_fail=1 ", DescribeSettings(settings).substr(0, 24));
 }
 
+// Found by the settings fuzzer: a variable's name or value may hold line breaks, which split a
+// complaint over several lines of stderr and of the journal.
+TEST(SettingsTest, ComplaintsStayOneLineWhateverTheSettingHolds)
+{
+    std::vector<std::string> errors;
+    std::vector<SettingEntry> entries = ParseIniText("UNITS=27\rx\nwords\r\x1b[2J\n", "ZantryLib.ini", errors);
+    for (const SettingEntry& entry : {Env("DELAY_MS", "1\n2"), Env("UNITS", "27\r\n45"),
+                                      SettingEntry{"BO\nGUS", "1", "ZANTRY_BO\nGUS"}, Env("FAULT_OPEN_FAIL", "\x01")})
+        entries.push_back(entry);
+    ApplySettings(entries, errors);
+
+    EXPECT_EQ((std::vector<std::string>{
+                  "ZantryLib: ZantryLib.ini line 2: \"words\\x0D\\x1B[2J\" is not KEY=VALUE; ignored",
+                  "ZantryLib: ZantryLib.ini line 1 UNITS=\"27\\x0Dx\": not a list of at most 16 band bytes (0-255) "
+                  "or \"none\"; using 27,35,45,57",
+                  "ZantryLib: ZANTRY_DELAY_MS=\"1\\x0A2\": not a whole number from 0 to 10000; using 0",
+                  "ZantryLib: ZANTRY_UNITS=\"27\\x0D\\x0A45\": not a list of at most 16 band bytes (0-255) or "
+                  "\"none\"; using 27,35,45,57",
+                  "ZantryLib: unknown setting ZANTRY_BO\\x0AGUS; ignored",
+                  "ZantryLib: ZANTRY_FAULT_OPEN_FAIL=\"\\x01\": not a list of unit indices (0-15); using none",
+              }),
+              errors);
+}
+
 } // namespace

@@ -76,9 +76,10 @@ const DecisionCase kDecisionTable[] = {
     {"back-right both", POS, POS, DOWN, DOWN, "9", "RB[Boost][Stop]"},
 };
 
-TEST(DriveMapping, DecisionTableGivesExactPlanAndLine)
+template <size_t N>
+void ExpectDecisions(const DecisionCase (&table)[N])
 {
-    for (const DecisionCase& c : kDecisionTable)
+    for (const DecisionCase& c : table)
     {
         SCOPED_TRACE(c.name);
         DriveInput input = MakeDriveInput(c.lX, c.lY, c.button0, c.button1);
@@ -93,6 +94,25 @@ TEST(DriveMapping, DecisionTableGivesExactPlanAndLine)
     }
 }
 
+TEST(DriveMapping, DecisionTableGivesExactPlanAndLine)
+{
+    ExpectDecisions(kDecisionTable);
+}
+
+TEST(DriveMapping, StickAtTheIntegerExtremesDrivesLikeAFullDeflection)
+{
+    const std::int32_t MIN = INT32_MIN, MAX = INT32_MAX;
+    const DecisionCase extremes[] = {
+        {"forward-left", MIN, MIN, UP, UP, "boost 0, 4", "LF"},
+        {"forward-right", MAX, MIN, UP, UP, "boost 0, 5", "RF"},
+        {"back-left boost", MIN, MAX, DOWN, UP, "boost 1, 6", "LB[Boost]"},
+        {"back-right stop", MAX, MAX, UP, DOWN, "9", "RB[Stop]"},
+        {"left, y one short of the threshold", MIN, -500, UP, UP, "boost 0, 2", "L"},
+        {"back, x one short of the threshold", 500, MAX, UP, UP, "boost 0, 1", "B"},
+    };
+    ExpectDecisions(extremes);
+}
+
 TEST(DriveMapping, AxisThresholdsAreStrictAndExtremesCount)
 {
     struct AxisCase
@@ -102,8 +122,10 @@ TEST(DriveMapping, AxisThresholdsAreStrictAndExtremesCount)
         bool bPositive; // right or back
     };
     const AxisCase cases[] = {
-        {-500, false, false}, {-501, true, false}, {500, false, false},
-        {501, false, true},   {INT32_MIN, true, false}, {INT32_MAX, false, true},
+        {-499, false, false},         {-500, false, false},     {-501, true, false},
+        {499, false, false},          {500, false, false},      {501, false, true},
+        {0, false, false},            {INT32_MIN, true, false}, {INT32_MIN + 1, true, false},
+        {INT32_MAX - 1, false, true}, {INT32_MAX, false, true},
     };
     for (const AxisCase& c : cases)
     {
@@ -121,21 +143,18 @@ TEST(DriveMapping, AxisThresholdsAreStrictAndExtremesCount)
 
 TEST(DriveMapping, OnlyTheHighBitOfAButtonCounts)
 {
-    struct ButtonCase
+    // Every byte on button 0, its complement on button 1, so each sees all 256 values beside the other.
+    for (int value = 0; value <= 0xFF; ++value)
     {
-        std::uint8_t value;
-        bool bPressed;
-    };
-    const ButtonCase cases[] = {{0x00, false}, {0x7F, false}, {0x80, true}, {0xFF, true}};
-    for (const ButtonCase& c : cases)
-    {
-        SCOPED_TRACE(static_cast<int>(c.value));
-        DriveInput boost = MakeDriveInput(0, 0, c.value, 0);
-        EXPECT_EQ(c.bPressed, boost.bBoost);
-        EXPECT_FALSE(boost.bStop);
-        DriveInput stop = MakeDriveInput(0, 0, 0, c.value);
-        EXPECT_EQ(c.bPressed, stop.bStop);
-        EXPECT_FALSE(stop.bBoost);
+        SCOPED_TRACE(value);
+        const std::uint8_t button0 = static_cast<std::uint8_t>(value);
+        const std::uint8_t button1 = static_cast<std::uint8_t>(value ^ 0xFF);
+        DriveInput input = MakeDriveInput(0, 0, button0, button1);
+        EXPECT_EQ(value >= 0x80, input.bBoost);
+        EXPECT_EQ(value < 0x80, input.bStop);
+        EXPECT_FALSE(input.bLeft || input.bRight || input.bForward || input.bBack);
+        EXPECT_EQ(MakeDriveInput(0, 0, button0, 0).bBoost, value >= 0x80);
+        EXPECT_EQ(MakeDriveInput(0, 0, 0, button0).bStop, value >= 0x80);
     }
 }
 

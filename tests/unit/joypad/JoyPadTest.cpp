@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,7 +121,7 @@ TEST_F(JoyPadTest, EnumerationKeepsAtMostTenWholeRecordsInOrder)
         int attached;
         int listed;
     };
-    for (Case c : {Case{0, 0}, Case{1, 1}, Case{10, 10}, Case{11, 10}})
+    for (Case c : {Case{0, 0}, Case{1, 1}, Case{10, 10}, Case{11, 10}, Case{16, 10}})
     {
         SCOPED_TRACE("attached " + std::to_string(c.attached));
         vpad::Reset();
@@ -139,9 +141,69 @@ TEST_F(JoyPadTest, EnumerationKeepsAtMostTenWholeRecordsInOrder)
         }
         for (int i = c.listed; i < MAX_JOY_DEVICES; ++i)
             EXPECT_TRUE(IsAllZero(&pad.m_devices[i], sizeof(DIDEVICEINSTANCEA)));
+        EXPECT_EQ(pad.m_nMaxDevices, MAX_JOY_DEVICES);
         m_pad.reset();
         EXPECT_EQ(vpad::LiveObjects(), 0);
     }
+}
+
+// An enumerator that ignores DIENUM_STOP, as a faulty driver's might: the callback called directly.
+TEST_F(JoyPadTest, CallbackPastAFullListCopiesNothing)
+{
+    CJoyPadProbe pad;
+    std::memset(&pad.m_state, 0xAB, sizeof(pad.m_state));
+    DIDEVICEINSTANCEA record;
+    std::memset(&record, 0x5A, sizeof(record));
+    record.dwSize = sizeof(record);
+    std::vector<BOOL> answers;
+    for (int i = 0; i < 16; ++i)
+        answers.push_back(CJoyPad::EnumJoysticksCallback(&record, &pad));
+    std::vector<BOOL> expected(16, DIENUM_STOP);
+    std::fill(expected.begin(), expected.begin() + MAX_JOY_DEVICES - 1, DIENUM_CONTINUE);
+    EXPECT_EQ(answers, expected);
+    EXPECT_EQ(pad.GetDeviceCount(), MAX_JOY_DEVICES);
+    EXPECT_EQ(pad.m_nMaxDevices, MAX_JOY_DEVICES);
+    std::vector<unsigned char> untouched(sizeof(pad.m_state), 0xAB);
+    EXPECT_EQ(std::memcmp(&pad.m_state, untouched.data(), untouched.size()), 0);
+}
+
+TEST_F(JoyPadTest, ProductNamesFillAtMostTheFieldAndEndInATerminator)
+{
+    const size_t room = sizeof(DIDEVICEINSTANCEA::tszProductName) - 1;
+    ASSERT_EQ(room, 259u);
+    struct Case
+    {
+        size_t length;
+        size_t kept;
+    };
+    const Case cases[] = {{1, 1}, {room, room}, {room + 1, room}, {300, room}};
+    std::vector<vpad::Controller> controllers;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        controllers.push_back({std::string(cases[i].length, static_cast<char>('a' + i)), ProductGuid(static_cast<int>(i))});
+    vpad::SetControllers(controllers);
+    m_pad = std::make_unique<CJoyPadProbe>();
+    m_pad->Create(GetModuleHandleA(nullptr));
+    m_pad->EnumJoysticks();
+    ASSERT_EQ(m_pad->GetDeviceCount(), static_cast<int>(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE("name of " + std::to_string(cases[i].length) + " bytes");
+        const std::string kept(cases[i].kept, static_cast<char>('a' + i));
+        EXPECT_EQ(m_pad->GetProductName(static_cast<int>(i)), kept);
+        EXPECT_EQ(std::string(m_pad->m_devices[i].tszInstanceName), kept);
+        EXPECT_TRUE(IsEqualGUID(m_pad->m_devices[i].guidProduct, ProductGuid(static_cast<int>(i))));
+    }
+
+    // A record whose names fill both fields with no terminator, as no enumerator should pass.
+    CJoyPadProbe direct;
+    DIDEVICEINSTANCEA record;
+    std::memset(&record, 0, sizeof(record));
+    record.dwSize = sizeof(record);
+    std::memset(record.tszInstanceName, 'i', sizeof(record.tszInstanceName));
+    std::memset(record.tszProductName, 'p', sizeof(record.tszProductName));
+    CJoyPad::EnumJoysticksCallback(&record, &direct);
+    EXPECT_EQ(direct.GetProductName(0), std::string(room, 'p'));
+    EXPECT_EQ(std::string(direct.m_devices[0].tszInstanceName), std::string(room, 'i'));
 }
 
 TEST_F(JoyPadTest, FailedCreateLeavesNoInterfaceAndNothingToEnumerate)

@@ -97,11 +97,17 @@ TEST_F(DeviceRescanTest, ShowsTheFirstControllerOrNone)
     {
         const char* name;
         std::vector<vpad::Controller> controllers;
-        const char* shown;
+        std::string shown;
     };
+    std::vector<vpad::Controller> sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen.push_back({"Pad " + std::to_string(i), vpad::DefaultController(i).guidProduct});
     const Case cases[] = {
         {"two controllers", {{"First Pad", vpad::DefaultController(0).guidProduct},
                              {"Second Pad", vpad::DefaultController(1).guidProduct}}, "First Pad"},
+        {"sixteen controllers, more than the list holds", sixteen, "Pad 0"},
+        {"a name longer than its field", {{std::string(300, 'n'), vpad::DefaultController(0).guidProduct}},
+         std::string(259, 'n')},
         {"no controller", {}, "[ no Joy device enabled ]"},
     };
     for (const Case& c : cases)

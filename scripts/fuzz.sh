@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs each parser's fuzzer for a fixed time (default 300 s), all three at once, from the committed
+# seeds into a fresh corpus, and prints what each did. Not one of the tests: `ctest --preset fuzz`
+# runs them a few seconds each.
+#   bash scripts/fuzz.sh [seconds]
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+seconds=${1:-300}
+[[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [seconds]" >&2; exit 2; }
+
+bash scripts/setup.sh || exit 1
+cmake --preset fuzz >/dev/null && cmake --build --preset fuzz >/dev/null || exit 1
+
+out=build/fuzz/fuzz/run
+rm -rf "$out"
+fuzzers=(zantry_settings_fuzzer pad_settings_fuzzer pad_state_fuzzer)
+pids=()
+for f in "${fuzzers[@]}"; do
+  mkdir -p "$out/$f/corpus" "$out/$f/artifacts"
+  build/fuzz/fuzz/$f -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$out/$f/artifacts/" "$out/$f/corpus" "tests/fuzz/seeds/$f" >"$out/$f/log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || status=1
+done
+
+printf '%-24s %8s %12s %9s %6s %6s %8s %8s\n' fuzzer seconds execs exec/s cov ft corpus crashes
+for f in "${fuzzers[@]}"; do
+  log="$out/$f/log"
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  last=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1)
+  cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
+  ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
+  corp=$(ls "$out/$f/corpus" | wc -l)
+  crashes=$(ls "$out/$f/artifacts" | wc -l)
+  rate=$(( ${execs:-0} / seconds ))
+  printf '%-24s %8s %12s %9s %6s %6s %8s %8s\n' "$f" "$seconds" "${execs:--}" "$rate" "${cov:--}" "${ft:--}" \
+    "$corp" "$crashes"
+done
+echo "logs, corpora and any crashing inputs: $out/<fuzzer>/"
+exit "$status"
