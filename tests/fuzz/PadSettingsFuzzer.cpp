@@ -1,32 +1,23 @@
 // The virtual controller's settings: each NAME=value line of the input sets a variable (value
 // unescaped); the rest are unset.
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/support/PadSettingsFromMap.h"
 #include "vpad/PadSettings.h"
 
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <map>
-#include <sstream>
 #include <string>
 
 namespace {
 
-using Variables = std::map<std::string, std::string>;
+using Variables = vpad::SettingVariables;
 
 vpad::PadSettings Read(const Variables& variables, std::string& errors)
 {
-    std::ostringstream out;
-    vpad::PadSettings settings = vpad::ReadPadSettings(
-        [&variables](const char* name) -> std::optional<std::string> {
-            auto found = variables.find(name);
-            if (found == variables.end())
-                return std::nullopt;
-            return found->second;
-        },
-        out);
-    errors = out.str();
-    return settings;
+    vpad::SettingsRead read = vpad::ReadPadSettingsFrom(variables);
+    errors = read.errors;
+    return read.settings;
 }
 
 std::string Upper(std::string text)

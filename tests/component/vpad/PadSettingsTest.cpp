@@ -1,35 +1,21 @@
+#include "tests/support/PadSettingsFromMap.h"
 #include "vpad/PadSettings.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 
 namespace {
 
-using Variables = std::map<std::string, std::string>;
+using Variables = vpad::SettingVariables;
 
 const HRESULT INVALID_ARGUMENT = static_cast<HRESULT>(0x80070057u);
 
-struct ReadResult
-{
-    vpad::PadSettings settings;
-    std::string errors;
-};
+using ReadResult = vpad::SettingsRead;
 
 ReadResult Read(const Variables& variables)
 {
-    std::ostringstream errors;
-    vpad::PadSettings settings = vpad::ReadPadSettings(
-        [&variables](const char* name) -> std::optional<std::string> {
-            auto found = variables.find(name);
-            if (found == variables.end())
-                return std::nullopt;
-            return found->second;
-        },
-        errors);
-    return {settings, errors.str()};
+    return vpad::ReadPadSettingsFrom(variables);
 }
 
 const vpad::Fault& FaultOf(const vpad::PadSettings& settings, vpad::FaultPoint point)
