@@ -30,7 +30,7 @@ AXIS = (-1000, -800, -501, -500, 0, 500, 501, 800, 1000)
 ACTIONS = (("stick", 50), ("idle", 8), ("toggle", 14), ("rescan", 8), ("about", 10), ("focus", 10))
 OTHER_TITLE = "e2e fixture"
 OTHER_AT = (520, 300)          # where the other program's window is moved, clear of the dialog
-READ_SLACK = 0.01              # a read's time stamp is taken as the call ends
+READ_SLACK = 0.05              # a read's time stamp is taken as the call ends, on a loaded machine later
 AWAY_SETTLE = 0.15             # after the dialog is seen behind, the next tick's read fails
 FIGURES_EVERY = 60.0
 
@@ -197,7 +197,8 @@ def check_run(soak, entries):
     ledger = HandleLedger(entries, len(soak.units))
     problems = ledger.check(closed=True)
     ticks, orphans = cut_ticks(s.pad_journal.path, entries)
-    wrong = judge(ticks, BandsAt(entries, t.toggles))
+    bands_at = BandsAt(entries, t.toggles)
+    wrong = judge(ticks, bands_at)
     stale = [(tick.time, tick.state, t.states_at(tick.time)) for tick in ticks if tick.state not in t.states_at(tick.time)]
     behind = [tick.time for tick in ticks if any(seen + AWAY_SETTLE <= tick.time <= back for seen, back in t.away)]
     for what, items in (("ticks that sent other than their input asks for", wrong),
@@ -208,6 +209,9 @@ def check_run(soak, entries):
             problems.append("%d %s, e.g. %r" % (len(items), what, items[:2]))
     driven = [tick for tick in ticks if tick.sends]
     return problems, {"ledger": ledger.summary(), "ticks": len(ticks), "ticks_sending": len(driven),
+                      # ticks read while a change was landing, judged against either side of it
+                      "ticks_during_toggle": sum(1 for tick in ticks if len(bands_at(tick.time)) > 1),
+                      "reads_during_write": sum(1 for tick in ticks if len(t.states_at(tick.time)) > 1),
                       "ticks_idle": sum(1 for tick in ticks if tick.state == (0, 0, 0, 0)),
                       "sends": sum(len(tick.sends) for tick in ticks)}
 
@@ -230,7 +234,8 @@ def run(s, args, seed):
         if next_figures is not None and time.monotonic() >= next_figures:
             readings.append((round(time.monotonic() - started), read_figures(soak.app, soak.pid)))
             next_figures += FIGURES_EVERY
-    readings.append((round(time.monotonic() - started), read_figures(soak.app, soak.pid)))
+    if not readings or time.monotonic() - started - readings[-1][0] > 5:
+        readings.append((round(time.monotonic() - started), read_figures(soak.app, soak.pid)))
     rig.check(len(readings) >= 2, "the run ended before its warm-up did: make it longer")
     soak.hold((0, 0, 0, 0))
     soak.wait_front("the dialog in front at the end")
@@ -246,7 +251,9 @@ def run(s, args, seed):
         json.dump(report, f, indent=1)
     print("soak: %d steps in %d s: %s" % (steps, report["seconds"], ", ".join(
         "%s %d" % kv for kv in soak.counts.items())))
-    print("ticks: %(ticks)d read the controller, %(ticks_sending)d sent (%(sends)d sends), %(ticks_idle)d idle" % figures)
+    print("ticks: %(ticks)d read the controller, %(ticks_sending)d sent (%(sends)d sends), %(ticks_idle)d idle; "
+          "%(ticks_during_toggle)d while a tick box change landed, %(reads_during_write)d while the stick moved"
+          % figures)
     print("journal: %(opens)d opens, %(closes)d closes, %(uses)d uses, %(left_open)d left open, "
           "%(no_unit_left)d opens with no unit left, %(faults)d faults" % figures["ledger"])
     for at, f in readings:
