@@ -47,11 +47,14 @@ class Timeline:
         self.writes = [(float("-inf"), float("-inf"), (0, 0, 0, 0))]   # (before, after, state)
         self.toggles = []                                               # (before, seen, row, ticked)
         self.away = []                                                  # (seen behind, going back)
+        self._befores = []
 
     def states_at(self, t):
         """The held states a read stamped at t may have seen: the last one written before t, and
         the one before it while that write may still have been landing."""
-        i = bisect.bisect_right([before for before, _, _ in self.writes], t) - 1
+        if len(self._befores) != len(self.writes):
+            self._befores = [before for before, _, _ in self.writes]
+        i = bisect.bisect_right(self._befores, t) - 1
         out = [self.writes[i][2]]
         if i > 0 and t <= self.writes[i][1] + READ_SLACK:
             out.append(self.writes[i - 1][2])
@@ -72,11 +75,12 @@ class BandsAt:
             else:
                 continue
             self.resets.append((e["time"], {b for b in open_bands.values() if b in rig.BANDS}))
+        self.times = [r[0] for r in self.resets]
         self.toggles = toggles
 
     def __call__(self, t):
-        reset_time, installed = max((r for r in self.resets if r[0] <= t), key=lambda r: r[0],
-                                    default=(float("-inf"), set()))
+        i = bisect.bisect_right(self.times, t) - 1
+        reset_time, installed = self.resets[i] if i >= 0 else (float("-inf"), set())
         choices = [dict((b, b in installed) for b in rig.BANDS)]
         for before, seen, row, ticked in self.toggles:
             if before < reset_time or before > t:
