@@ -58,22 +58,6 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
-def process_of(launcher, name):
-    """The process called name in the session of the launcher (which started that session). For a
-    64-bit program Wine's start.exe hands it to a process of its own, no longer its child."""
-    for stat in glob.glob("/proc/[0-9]*/stat"):
-        try:
-            with open(stat) as f:
-                text = f.read()
-        except OSError:
-            continue
-        comm = text[text.index("(") + 1:text.rindex(")")]
-        fields = text[text.rindex(")") + 2:].split()
-        if comm == name[:15] and int(fields[3]) == launcher:
-            return int(stat.split("/")[2])
-    return None
-
-
 def wineserver_of(prefix):
     """The wineserver serving prefix: its working folder is named after the prefix's device and inode."""
     info = os.stat(prefix)
@@ -130,7 +114,7 @@ class Bench:
 
     def _launch(self, **zantry):
         app = self.s.start_drevon(zantry=zantry)
-        pid = process_of(app.proc.pid, "Drevon.exe")
+        pid = rig.process_of(app.proc.pid, "Drevon.exe")
         rig.check(pid is not None, "no process Drevon.exe under the launcher")
         rig.check(app.view().foreground_is_main(), "the dialog is in front, so it holds the controller")
         return app, pid, wineserver_of(self.s.prefix.prefix)

@@ -10,7 +10,8 @@ namespace vpad {
 // two journals of one process line up.
 void CPadJournal::Record(const std::string& line)
 {
-    m_lines.push_back(line);
+    if (m_bKeepLines)
+        m_lines.push_back(line);
     if (m_path.empty())
         return;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();

@@ -12,6 +12,8 @@ class CPadJournal
 {
 public:
     void SetPath(const std::string& path) { m_path = path; }
+    // Off in the DLL, where nothing can read the lines back and a long run would pile them up.
+    void KeepLines(bool bKeep) { m_bKeepLines = bKeep; }
     void Record(const std::string& line);
     const std::vector<std::string>& Lines() const { return m_lines; }
     void Clear() { m_lines.clear(); }
@@ -19,6 +21,7 @@ public:
 private:
     std::string m_path;
     std::vector<std::string> m_lines;
+    bool m_bKeepLines = true;
 };
 
 // The result at the end of a journal line: " -> 0x80070005".

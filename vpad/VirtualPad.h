@@ -31,6 +31,7 @@ public:
 
     void Record(const std::string& line) { m_journal.Record(line); }
     const CPadJournal& Journal() const { return m_journal; }
+    void KeepRecord(bool bKeep) { m_journal.KeepLines(bKeep); }
 
     void ObjectCreated() { ++m_liveObjects; }
     void ObjectDestroyed() { --m_liveObjects; }

@@ -6,6 +6,7 @@ A scenario file lists its cases and calls main(CASES); each case gets a fresh pr
 group's display and prefix, and everything started here is stopped by process id at the end."""
 
 import argparse
+import glob
 import json
 import os
 import shutil
@@ -53,6 +54,22 @@ def wait_until(predicate, timeout, what, interval=0.1):
 
 def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def process_of(launcher, name):
+    """The process called name in the session of the launcher (which started that session). For a
+    64-bit program Wine's start.exe hands it to a process of its own, no longer its child."""
+    for stat in glob.glob("/proc/[0-9]*/stat"):
+        try:
+            with open(stat) as f:
+                text = f.read()
+        except OSError:
+            continue
+        comm = text[text.index("(") + 1:text.rindex(")")]
+        fields = text[text.rindex(")") + 2:].split()
+        if comm == name[:15] and int(fields[3]) == launcher:
+            return int(stat.split("/")[2])
+    return None
 
 
 class Processes:
@@ -314,12 +331,21 @@ class Journal:
 
     def __init__(self, path):
         self.path = path
+        self._entries = []
+        self._offset = 0
 
     def entries(self):
+        """Every entry so far; only what was appended since the last call is read and parsed."""
         if not os.path.exists(self.path):
             return []
-        with open(self.path, encoding="utf-8", errors="replace") as f:
-            return [e for e in (parse_journal_line(line) for line in f) if e]
+        with open(self.path, "rb") as f:
+            f.seek(self._offset)
+            text = f.read()
+        complete = text.rfind(b"\n") + 1  # a line being written is read next time
+        self._offset += complete
+        lines = text[:complete].decode("utf-8", errors="replace").splitlines()
+        self._entries.extend(e for e in (parse_journal_line(line) for line in lines) if e)
+        return list(self._entries)
 
     def calls(self, since=0):
         """The library calls from index since of entries() on."""
@@ -501,6 +527,21 @@ class App:
         out = self.session.prefix.run([windows_path(self.session.probe), "state", self.title], timeout=30)
         check(out.returncode == 0, "probe failed: %s" % out.stderr.decode(errors="replace"))
         return View(json.loads(out.stdout.decode("utf-8")))
+
+    def figures(self):
+        """The process's USER and GDI objects, handles and memory, as the probe reads them."""
+        out = self.session.prefix.run([windows_path(self.session.probe), "figures", self.title], timeout=30)
+        figures = json.loads(out.stdout.decode("utf-8"))
+        check(figures.get("found"), "probe found no process for %r" % self.title)
+        return figures
+
+    def rescan_clicks(self, count, pause_ms, timeout):
+        """Clicks Rescan count times through the probe, each click's BN_CLICKED sent and waited for."""
+        out = self.session.prefix.run([windows_path(self.session.probe), "rescan", self.title, str(count),
+                                       str(pause_ms)], timeout=timeout)
+        result = json.loads(out.stdout.decode("utf-8"))
+        check_equal(result.get("sent"), count, "rescan clicks that went through")
+        return result
 
     def wait_view(self, predicate, timeout, what):
         """Reads the windows until predicate(view) holds; gives that view."""

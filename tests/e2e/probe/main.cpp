@@ -1,17 +1,27 @@
-// e2e-probe: reads a running dialog from outside its process.
+// e2e-probe: reads a running dialog from outside its process, and drives it.
 //   e2e-probe state TITLE
 // prints, as one JSON line, every top-level window of the process that owns the window
 // captioned TITLE (its message boxes and dialogs included), or {"found":false}.
+//   e2e-probe figures TITLE
+// prints that process's USER and GDI objects, handles and memory, or {"found":false}.
+//   e2e-probe rescan TITLE COUNT PAUSE_MS
+// clicks the window's button 1001 COUNT times, each click sent as its BN_CLICKED and waited
+// for, with a pause after each; prints how many went through and how long they took.
 #include "JsonWriter.h"
+#include "ProcessFigures.h"
 #include "WindowReport.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <vector>
 
 namespace
 {
+const int RESCAN_BUTTON_ID = 1001;
+const UINT RESCAN_TIMEOUT_MS = 10000;
+
 struct ProcessWindows
 {
     DWORD pid;
@@ -56,6 +66,61 @@ int WriteState(const wchar_t* title)
     std::printf("%s\n", json.Text().c_str());
     return 0;
 }
+
+int WriteFigures(const wchar_t* title)
+{
+    CJsonWriter json;
+    json.BeginObject();
+    HWND hMain = FindWindowW(nullptr, title);
+    DWORD pid = 0;
+    if (hMain)
+        GetWindowThreadProcessId(hMain, &pid);
+    CProcessFigures figures(json);
+    json.Bool("found", hMain != nullptr && figures.Write(pid));
+    json.EndObject();
+    std::printf("%s\n", json.Text().c_str());
+    return 0;
+}
+
+double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to, const LARGE_INTEGER& frequency)
+{
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// A sent WM_COMMAND returns once the handler has run, so each click is over before the next.
+int Rescan(const wchar_t* title, long count, long pauseMs)
+{
+    CJsonWriter json;
+    json.BeginObject();
+    HWND hMain = FindWindowW(nullptr, title);
+    HWND hButton = hMain ? GetDlgItem(hMain, RESCAN_BUTTON_ID) : nullptr;
+    json.Bool("found", hButton != nullptr);
+    long sent = 0;
+    double longestMs = 0;
+    LARGE_INTEGER frequency, begin, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&begin);
+    for (; hButton && sent < count; ++sent)
+    {
+        LARGE_INTEGER before, after;
+        QueryPerformanceCounter(&before);
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(hMain, WM_COMMAND, MAKEWPARAM(RESCAN_BUTTON_ID, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(hButton), SMTO_ABORTIFHUNG, RESCAN_TIMEOUT_MS, &result))
+            break;
+        QueryPerformanceCounter(&after);
+        if (Milliseconds(before, after, frequency) > longestMs)
+            longestMs = Milliseconds(before, after, frequency);
+        Sleep(static_cast<DWORD>(pauseMs));
+    }
+    QueryPerformanceCounter(&end);
+    json.Number("sent", sent);
+    json.Number("total_us", static_cast<long long>(1000.0 * Milliseconds(begin, end, frequency)));
+    json.Number("longest_us", static_cast<long long>(1000.0 * longestMs));
+    json.EndObject();
+    std::printf("%s\n", json.Text().c_str());
+    return sent == count ? 0 : 1;
+}
 }
 
 int main()
@@ -64,6 +129,10 @@ int main()
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (argc == 3 && lstrcmpW(argv[1], L"state") == 0)
         return WriteState(argv[2]);
-    std::fprintf(stderr, "usage: e2e-probe state TITLE\n");
+    if (argc == 3 && lstrcmpW(argv[1], L"figures") == 0)
+        return WriteFigures(argv[2]);
+    if (argc == 5 && lstrcmpW(argv[1], L"rescan") == 0)
+        return Rescan(argv[2], std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
+    std::fprintf(stderr, "usage: e2e-probe state TITLE | figures TITLE | rescan TITLE COUNT PAUSE_MS\n");
     return 2;
 }
