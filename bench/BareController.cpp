@@ -1,6 +1,6 @@
 #include "bench/BareController.h"
 
-#include "bench/AxisRange.h"
+#include "tests/support/AxisRange.h"
 #include "vpad/VirtualPadControl.h"
 
 CBareController::CBareController() : m_pDI(NULL), m_pDevice(NULL)

@@ -5,7 +5,7 @@
 // Every 100 ms: Acquire, Poll and GetDeviceState of the first game controller, then boost off
 // and forward-left to each of the four transmitters, in band order. The stick is expected to be
 // held forward-left; the calls are the same whatever it reads.
-#include "bench/AxisRange.h"
+#include "tests/support/AxisRange.h"
 #include "drive/DriveMapping.h"
 #include "transmitter/ZantryLib.h"
 

@@ -1,4 +1,5 @@
 #include "vpad/DirectInput.h"
+#include "tests/support/AxisRange.h"
 #include "tests/support/TopLevelWindow.h"
 #include "vpad/VirtualPadControl.h"
 
@@ -71,12 +72,7 @@ protected:
         ASSERT_EQ(m_pDevice->SetDataFormat(&c_dfDIJoystick2), DI_OK);
         if (!setRange)
             return;
-        DIPROPRANGE range = {};
-        range.diph.dwSize = sizeof(range);
-        range.diph.dwHeaderSize = sizeof(range.diph);
-        range.diph.dwHow = DIPH_DEVICE;
-        range.lMin = -1000;
-        range.lMax = 1000;
+        DIPROPRANGE range = ProgramAxisRange();
         ASSERT_EQ(m_pDevice->SetProperty(DIPROP_RANGE, &range.diph), DI_OK);
     }
 
@@ -227,12 +223,7 @@ TEST_F(VirtualPadTest, UnplugMakesEveryReadFailFromTheGivenCallOn)
 TEST_F(VirtualPadTest, SetupFaultsFailTheirCallFromTheGivenCallOn)
 {
     GUID instance = vpad::InstanceGuid(0);
-    DIPROPRANGE range = {};
-    range.diph.dwSize = sizeof(range);
-    range.diph.dwHeaderSize = sizeof(range.diph);
-    range.diph.dwHow = DIPH_DEVICE;
-    range.lMin = -1000;
-    range.lMax = 1000;
+    const DIPROPRANGE range = ProgramAxisRange();
     CTopLevelWindow window;
     struct Case
     {

@@ -6,7 +6,7 @@
 #endif
 #include <dinput.h>
 
-// The axis range the program sets on its controller, for the bench's own devices.
+// The axis range the program sets on its controller, for devices that tests and benchmarks open.
 inline DIPROPRANGE ProgramAxisRange()
 {
     const LONG kAxisRange = 1000;
