@@ -2,14 +2,12 @@
 
 CDC::CDC()
     : m_hDC(NULL)
-    , m_hAttribDC(NULL)
 {
 }
 
 BOOL CDC::Attach(HDC hDC)
 {
     m_hDC = hDC;
-    m_hAttribDC = hDC;
     return hDC != NULL;
 }
 
@@ -20,7 +18,7 @@ HDC CDC::GetSafeHdc() const
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC lpMetrics) const
 {
-    return ::GetTextMetrics(m_hAttribDC, lpMetrics);
+    return ::GetTextMetrics(m_hDC, lpMetrics);
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON hIcon)

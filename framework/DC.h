@@ -10,13 +10,11 @@ class CDC : public CObject
 public:
     CDC();
 
-    // Uses hDC for both output and attribute queries.
     BOOL Attach(HDC hDC);
     HDC GetSafeHdc() const;
 
     BOOL GetTextMetrics(LPTEXTMETRIC lpMetrics) const;
     BOOL DrawIcon(int x, int y, HICON hIcon);
 
-    HDC m_hDC;       // output
-    HDC m_hAttribDC; // attribute queries
+    HDC m_hDC;
 };

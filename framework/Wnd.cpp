@@ -12,11 +12,6 @@ CWnd::CWnd()
 {
 }
 
-HWND CWnd::GetSafeHwnd() const
-{
-    return m_hWnd;
-}
-
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
     return ::SendMessage(m_hWnd, message, wParam, lParam);

@@ -16,7 +16,7 @@ void CMultiControlDlg::OnRescan()
     m_pJoyPad = new CJoyPad;
 
     m_bandList.SendMessage(LVM_DELETEALLITEMS, 0, 0);
-    m_logList.SendMessage(LB_RESETCONTENT, 0, 0);
+    m_logList.ResetContent();
 
     m_pTransmitterSet->OpenAll();
     for (int i = BAND_27MHZ; i <= BAND_57MHZ; ++i)

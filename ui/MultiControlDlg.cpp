@@ -49,8 +49,7 @@ BOOL CMultiControlDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
 
     m_listHelper.Attach(&m_bandList);
-    m_listHelper.m_pList->SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                                      LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    m_listHelper.m_pList->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     const int nCharWidth = m_listHelper.m_tm.tmAveCharWidth;
     m_listHelper.InsertColumn(0, "Freq", 12 * nCharWidth);
     m_listHelper.InsertColumn(1, "Status", 30 * nCharWidth);

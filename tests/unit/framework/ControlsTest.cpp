@@ -134,7 +134,6 @@ TEST(Wnd, DeviceContextGivesTextMetricsAndIsReleased)
     wnd.m_hWnd = window.m_hWnd;
     CDC* pDC = wnd.GetDC();
     ASSERT_NE(nullptr, pDC);
-    EXPECT_EQ(pDC->m_hDC, pDC->m_hAttribDC);
     EXPECT_EQ(pDC->m_hDC, pDC->GetSafeHdc());
     TEXTMETRIC tm;
     tm.tmAveCharWidth = static_cast<LONG>(0xdeadbeef);
