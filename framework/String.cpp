@@ -7,21 +7,23 @@ CString::CString(LPCTSTR psz)
 {
 }
 
+CString::CString(LPCWSTR pch, int nLength)
+{
+    const int nBytes = nLength > 0 ? ::WideCharToMultiByte(CP_ACP, 0, pch, nLength, NULL, 0, NULL, NULL) : 0;
+    if (nBytes <= 0)
+        return;
+    m_str.resize(static_cast<size_t>(nBytes));
+    ::WideCharToMultiByte(CP_ACP, 0, pch, nLength, &m_str[0], nBytes, NULL, NULL);
+}
+
 BOOL CString::LoadString(UINT nID)
 {
     // A zero buffer size makes LoadStringW hand out the resource's own UTF-16 text, so the
-    // conversion below sees the whole string whatever its length.
+    // conversion sees the whole string whatever its length.
     const WCHAR* pText = NULL;
     const int nWide = ::LoadStringW(AfxGetResourceHandle(), nID, reinterpret_cast<LPWSTR>(&pText), 0);
-    m_str.clear();
-    if (nWide <= 0 || pText == NULL)
-        return FALSE;
-    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, pText, nWide, NULL, 0, NULL, NULL);
-    if (nBytes <= 0)
-        return FALSE;
-    m_str.resize(static_cast<size_t>(nBytes));
-    ::WideCharToMultiByte(CP_ACP, 0, pText, nWide, &m_str[0], nBytes, NULL, NULL);
-    return TRUE;
+    *this = nWide > 0 && pText != NULL ? CString(pText, nWide) : CString();
+    return !IsEmpty();
 }
 
 BOOL CString::IsEmpty() const

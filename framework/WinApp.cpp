@@ -21,15 +21,7 @@ CString ModuleBaseName(HINSTANCE hInstance)
     const size_t nDot = name.rfind(L'.');
     if (nDot != std::wstring::npos)
         name.resize(nDot);
-    if (name.empty())
-        return CString();
-    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), NULL, 0,
-                                             NULL, NULL);
-    std::string narrow(static_cast<size_t>(nBytes > 0 ? nBytes : 0), '\0');
-    if (nBytes > 0)
-        ::WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), &narrow[0], nBytes, NULL,
-                              NULL);
-    return CString(narrow.c_str());
+    return CString(name.c_str(), static_cast<int>(name.size()));
 }
 
 } // namespace
