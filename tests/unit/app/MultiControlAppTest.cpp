@@ -21,10 +21,11 @@ TEST(MultiControlAppTest, InitInstanceRunsTheMainDialogAsMainWindowAndEndsWithIt
     FakeZantry::Reset();
     vpad::Reset();
     HWND hMain = NULL;
-    RunInModalLoop([&] {
-        ASSERT_NE(nullptr, theApp.m_pMainWnd);
-        hMain = theApp.m_pMainWnd->m_hWnd;
-        EXPECT_EQ(L"Drevon - RevorEvudedudu with JoyPad", WindowTextW(hMain));
+    // Found by its caption; ended by the lookup if it never shows.
+    RunWhenDialogShows(L"Drevon - RevorEvudedudu with JoyPad", [&](HWND hDialog) {
+        hMain = hDialog;
+        EXPECT_EQ(hDialog, theApp.m_pMainWnd != nullptr ? theApp.m_pMainWnd->m_hWnd : nullptr)
+            << "the main dialog is the main window";
         EXPECT_NE(nullptr, ::GetDlgItem(hMain, 1000)) << "the band list exists, so its class was registered";
         ::SendMessage(hMain, WM_COMMAND, IDCANCEL, 0);
     });

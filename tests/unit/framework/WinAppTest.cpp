@@ -1,4 +1,5 @@
 #include "tests/unit/framework/TestDialog.h"
+#include "tests/unit/ui/ModalLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -101,47 +102,21 @@ TEST(WinApp, TitleOfAJapaneseFileNameKeepsItsTrailBytes)
 struct BoxSeen
 {
     bool bFound = false;
-    std::string caption;
     std::string text;
     HICON hIcon = NULL;
     HWND hOwner = NULL;
 };
 
-BoxSeen g_seen;
-HWND g_hNotTheBox = NULL;
-
-BOOL CALLBACK ReadBoxChild(HWND hChild, LPARAM)
+BOOL CALLBACK ReadBoxChild(HWND hChild, LPARAM lParam)
 {
+    BoxSeen& seen = *reinterpret_cast<BoxSeen*>(lParam);
     char text[256] = "";
     ::GetWindowText(hChild, text, sizeof text);
     if ((::GetWindowLong(hChild, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-        g_seen.hIcon = reinterpret_cast<HICON>(::SendMessage(hChild, STM_GETICON, 0, 0));
+        seen.hIcon = reinterpret_cast<HICON>(::SendMessage(hChild, STM_GETICON, 0, 0));
     else if (std::string(text).find("line") != std::string::npos)
-        g_seen.text = text;
+        seen.text = text;
     return TRUE;
-}
-
-BOOL CALLBACK FindBox(HWND hWnd, LPARAM)
-{
-    char className[32] = "";
-    ::GetClassName(hWnd, className, sizeof className);
-    if (hWnd == g_hNotTheBox || std::string(className) != "#32770" || !::IsWindowVisible(hWnd))
-        return TRUE;
-    g_seen.bFound = true;
-    char caption[256] = "";
-    ::GetWindowText(hWnd, caption, sizeof caption);
-    g_seen.caption = caption;
-    g_seen.hOwner = ::GetWindow(hWnd, GW_OWNER);
-    ::EnumChildWindows(hWnd, &ReadBoxChild, 0);
-    ::PostMessage(hWnd, WM_COMMAND, IDOK, 0);
-    return FALSE;
-}
-
-void CALLBACK WatchForBox(HWND, UINT, UINT_PTR nIDEvent, DWORD)
-{
-    ::EnumThreadWindows(::GetCurrentThreadId(), &FindBox, 0);
-    if (g_seen.bFound)
-        ::KillTimer(NULL, nIDEvent);
 }
 
 TEST(WinApp, MessageBoxHasTheAppTitleAnIconAndTheMainWindowAsOwner)
@@ -158,13 +133,20 @@ TEST(WinApp, MessageBoxHasTheAppTitleAnIconAndTheMainWindowAsOwner)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        g_seen = BoxSeen();
+        BoxSeen seen;
         CRecordingApp app;
         CTestDialog dlg;
         int nResult = 0;
+        HWND hMain = NULL;
         dlg.m_onInit = [&](CTestDialog& d) {
-            g_hNotTheBox = d.m_hWnd;
-            ::SetTimer(NULL, 0, 10, &WatchForBox);
+            hMain = d.m_hWnd;
+            // Found by its caption, the application's title.
+            RunWhenDialogShows(L"framework_test", [&](HWND hBox) {
+                seen.bFound = true;
+                seen.hOwner = ::GetWindow(hBox, GW_OWNER);
+                ::EnumChildWindows(hBox, &ReadBoxChild, reinterpret_cast<LPARAM>(&seen));
+                ::PostMessage(hBox, WM_COMMAND, IDOK, 0);
+            });
             nResult = AfxMessageBox("first line\r\nsecond line", c.nType);
             d.PostMessage(WM_COMMAND, IDCANCEL);
         };
@@ -175,12 +157,12 @@ TEST(WinApp, MessageBoxHasTheAppTitleAnIconAndTheMainWindowAsOwner)
 
         AfxWinMain(::GetModuleHandle(NULL), NULL, const_cast<LPTSTR>(""), SW_SHOWNORMAL);
 
-        ASSERT_TRUE(g_seen.bFound);
+        CancelPendingRuns();
+        ASSERT_TRUE(seen.bFound);
         EXPECT_EQ(IDOK, nResult);
-        EXPECT_EQ("framework_test", g_seen.caption);
-        EXPECT_EQ("first line\r\nsecond line", g_seen.text);
-        EXPECT_EQ(::LoadIcon(NULL, c.icon), g_seen.hIcon);
-        EXPECT_EQ(g_hNotTheBox, g_seen.hOwner);
+        EXPECT_EQ("first line\r\nsecond line", seen.text);
+        EXPECT_EQ(::LoadIcon(NULL, c.icon), seen.hIcon);
+        EXPECT_EQ(hMain, seen.hOwner);
     }
 }
 
