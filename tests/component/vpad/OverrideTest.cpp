@@ -1,5 +1,6 @@
 // Runs against whichever dinput8.dll Wine loads: with the override in force, the virtual one.
 #include "joypad/JoyPad.h"
+#include "tests/support/TopLevelWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +47,9 @@ TEST(VirtualDirectInputOverride, ProgramLinkedToTheSystemImportLibraryGetsTheVir
     EXPECT_STREQ(pad.GetProductName(0), "First pad");
     EXPECT_STREQ(pad.GetProductName(1), "Second pad");
 
-    HWND hWnd = CreateWindowExA(0, "STATIC", "override", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
-    SetForegroundWindow(hWnd);
-    ASSERT_TRUE(pad.CreateJoyDevice(0, hWnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND));
+    CTopLevelWindow window;
+    window.BringToFront();
+    ASSERT_TRUE(pad.CreateJoyDevice(0, window.Get(), DISCL_EXCLUSIVE | DISCL_FOREGROUND));
     EXPECT_EQ(pad.Acquire(), DI_OK);
     EXPECT_EQ(pad.Poll(), DI_OK);
     ASSERT_EQ(pad.ReadState(), DI_OK);
@@ -63,7 +63,6 @@ TEST(VirtualDirectInputOverride, ProgramLinkedToTheSystemImportLibraryGetsTheVir
     ASSERT_EQ(pad.ReadState(), DI_OK);
     EXPECT_EQ(pad.GetState().lX, 1000);
     EXPECT_EQ(pad.GetState().rgbButtons[0], 0x80);
-    DestroyWindow(hWnd);
 
     std::string lines = ReadFile(journal);
     EXPECT_NE(lines.find("DirectInput.EnumDevices class=4 flags=0x00000001 reported=2 -> 0x00000000\n"),

@@ -60,7 +60,8 @@ protected:
     {
         if (m_pDevice != nullptr)
             m_pDevice->Release();
-        m_pDI->Release();
+        if (m_pDI != nullptr)
+            m_pDI->Release();
         EXPECT_EQ(vpad::LiveObjects(), 0);
     }
 
@@ -436,10 +437,6 @@ TEST_F(VirtualPadTest, DeviceKeepsItsDirectInputAliveAndCountsReferences)
     EXPECT_EQ(m_pDevice->Release(), 0u);
     m_pDevice = nullptr;
     EXPECT_EQ(vpad::LiveObjects(), 0);
-    // Keep TearDown's release balanced.
-    ASSERT_EQ(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
-                                 reinterpret_cast<void**>(&m_pDI), nullptr),
-              DI_OK);
 }
 
 TEST_F(VirtualPadTest, JournalFileHoldsTheRecordsLinesEachAfterASteadyClockStamp)

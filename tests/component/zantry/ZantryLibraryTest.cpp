@@ -408,9 +408,10 @@ TEST(BadSettings, AreReportedOnceAndTheirDefaultsUsed)
         EXPECT_EQ(1, std::count(journal.begin(), journal.begin() + 4, "error " + error)) << error;
 
     const std::vector<TxHandle> handles = OpenAllUnits();
+    ASSERT_EQ(4u, handles.size());
     EXPECT_EQ((std::vector<int>{27, 35, 45, 57}), BandsOf(handles));
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(0, TxCommand(handles[0], 0, 0));
+        EXPECT_EQ(0, TxCommand(handles[i], 0, 0));
     CloseAll(handles);
 }
 
