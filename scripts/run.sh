@@ -8,12 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup.sh
-mkdir -p build
-echo "[run] configure and build (win32), log in build/win32.log"
-if ! { cmake --preset win32 && cmake --build --preset win32; } >build/win32.log 2>&1; then
-  tail -40 build/win32.log >&2
-  exit 1
-fi
+bash scripts/build.sh win32 run
 started=$SECONDS
 python3 tests/e2e/demo.py --build-dir build/win32 --out build/run
 echo "[run] done in $((SECONDS - started)) s after set-up and build"

@@ -18,10 +18,5 @@ while [ $# -gt 0 ]; do
 done
 case $arch in win32|win64) ;; *) echo "soak: --arch is win32 or win64" >&2; exit 2 ;; esac
 bash scripts/setup.sh
-mkdir -p build
-echo "[soak] configure and build ($arch), log in build/$arch.log"
-if ! { cmake --preset "$arch" && cmake --build --preset "$arch"; } >"build/$arch.log" 2>&1; then
-  tail -40 "build/$arch.log" >&2
-  exit 1
-fi
+bash scripts/build.sh "$arch" soak
 exec python3 tests/reliability/soak.py --build-dir "build/$arch" --arch "$arch" "${args[@]}"

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds one preset quietly, its output in build/<preset>.log; on failure shows
+# the end of that log.
+#   bash scripts/build.sh PRESET TAG      (TAG prefixes the progress line, e.g. run or soak)
+set -euo pipefail
+preset=$1 tag=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+mkdir -p build
+echo "[$tag] configure and build ($preset), log in build/$preset.log"
+if ! { cmake --preset "$preset" && cmake --build --preset "$preset"; } >"build/$preset.log" 2>&1; then
+  tail -40 "build/$preset.log" >&2
+  exit 1
+fi
