@@ -22,13 +22,6 @@ std::string Trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::vector<std::string> SplitCommas(const std::string& text)
 {
     std::vector<std::string> items;
@@ -188,6 +181,13 @@ bool ApplyEntry(const SettingEntry& entry, ZantrySettings& settings, std::vector
 }
 
 } // namespace
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::string Printable(const std::string& text)
 {

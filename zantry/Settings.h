@@ -37,6 +37,9 @@ std::vector<SettingEntry> ParseIniText(const std::string& text, const std::strin
 // Applies the entries in order, later ones winning; a bad value gives that setting its default.
 ZantrySettings ApplySettings(const std::vector<SettingEntry>& entries, std::vector<std::string>& errors);
 
+// Setting names and keys match whatever their case.
+std::string Upper(std::string text);
+
 // Control characters as \xNN, so a complaint naming a setting stays one line.
 std::string Printable(const std::string& text);
 

@@ -1,6 +1,5 @@
 #include "SettingsSource.h"
 
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -63,14 +62,7 @@ std::vector<std::string> EnvironmentStrings()
 
 bool HasPrefix(const std::string& name)
 {
-    if (name.size() < sizeof(ENV_PREFIX) - 1)
-        return false;
-    for (std::size_t i = 0; i + 1 < sizeof(ENV_PREFIX); ++i)
-    {
-        if (std::toupper(static_cast<unsigned char>(name[i])) != ENV_PREFIX[i])
-            return false;
-    }
-    return true;
+    return Upper(name).rfind(ENV_PREFIX, 0) == 0;
 }
 
 } // namespace
@@ -93,9 +85,7 @@ std::vector<SettingEntry> ReadSettingEntries(std::vector<std::string>& errors)
         if (equals == std::string::npos || equals == 0 || !HasPrefix(variable.substr(0, equals)))
             continue;
         const std::string name = variable.substr(0, equals);
-        std::string key = name.substr(sizeof(ENV_PREFIX) - 1);
-        for (char& c : key)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string key = Upper(name.substr(sizeof(ENV_PREFIX) - 1));
         entries.push_back(SettingEntry{key, variable.substr(equals + 1), name});
     }
     return entries;
