@@ -226,12 +226,10 @@ HRESULT STDMETHODCALLTYPE CVirtualDevice::Poll()
 HRESULT STDMETHODCALLTYPE CVirtualDevice::GetDeviceState(DWORD cbData, LPVOID lpvData)
 {
     HRESULT hr = CVirtualPad::Instance().NextCall(FaultPoint::GetDeviceState);
-    if (SUCCEEDED(hr) && lpvData == nullptr)
+    if (SUCCEEDED(hr) && (lpvData == nullptr || cbData != sizeof(DIJOYSTATE2)))
         hr = DIERR_INVALIDPARAM;
     if (SUCCEEDED(hr))
         hr = CheckReadable();
-    if (SUCCEEDED(hr) && cbData != sizeof(DIJOYSTATE2))
-        hr = DIERR_INVALIDPARAM;
     std::string call = "GetDeviceState size=" + std::to_string(cbData);
     if (SUCCEEDED(hr))
     {

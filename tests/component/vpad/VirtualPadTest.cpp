@@ -199,6 +199,47 @@ TEST_F(VirtualPadTest, AcquireNeedsTheStandardFormatFirst)
     EXPECT_EQ(m_pDevice->Acquire(), DI_OK);
 }
 
+TEST_F(VirtualPadTest, RangeAndStateReadRefuseWhatTheyDoNotServe)
+{
+    OpenPad(0, false);
+    struct Case
+    {
+        const char* name;
+        const GUID* property;
+        void (*spoil)(DIPROPRANGE&);
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"record size", &DIPROP_RANGE, [](DIPROPRANGE& r) { r.diph.dwSize = sizeof(DIPROPDWORD); }, DIERR_INVALIDPARAM},
+        {"header size", &DIPROP_RANGE, [](DIPROPRANGE& r) { r.diph.dwHeaderSize = 0; }, DIERR_INVALIDPARAM},
+        {"one axis", &DIPROP_RANGE, [](DIPROPRANGE& r) { r.diph.dwHow = DIPH_BYOFFSET; r.diph.dwObj = DIJOFS_X; },
+         E_NOTIMPL},
+        {"object without a scope", &DIPROP_RANGE, [](DIPROPRANGE& r) { r.diph.dwObj = DIJOFS_Y; }, DIERR_INVALIDPARAM},
+        {"empty range", &DIPROP_RANGE, [](DIPROPRANGE& r) { r.lMin = r.lMax; }, DIERR_INVALIDPARAM},
+        {"another property", &DIPROP_BUFFERSIZE, [](DIPROPRANGE&) {}, E_NOTIMPL},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DIPROPRANGE range = ProgramAxisRange();
+        c.spoil(range);
+        EXPECT_EQ(m_pDevice->SetProperty(*c.property, &range.diph), c.expected);
+    }
+
+    // None of them changed the range: the default one still reads.
+    CTopLevelWindow window;
+    window.BringToFront();
+    ASSERT_EQ(m_pDevice->SetCooperativeLevel(window.Get(), EXCLUSIVE_FOREGROUND), DI_OK);
+    DIJOYSTATE2 state;
+    EXPECT_EQ(m_pDevice->GetDeviceState(sizeof(state), &state), DIERR_NOTACQUIRED);
+    EXPECT_EQ(m_pDevice->GetDeviceState(sizeof(DIJOYSTATE), &state), DIERR_INVALIDPARAM) << "checked before access";
+    ASSERT_EQ(m_pDevice->Acquire(), DI_OK);
+    EXPECT_EQ(m_pDevice->GetDeviceState(sizeof(state), nullptr), DIERR_INVALIDPARAM);
+    EXPECT_EQ(m_pDevice->GetDeviceState(sizeof(DIJOYSTATE), &state), DIERR_INVALIDPARAM);
+    ASSERT_EQ(m_pDevice->GetDeviceState(sizeof(state), &state), DI_OK);
+    EXPECT_EQ(state.lZ, 32767) << "the middle of 0..65535";
+}
+
 TEST_F(VirtualPadTest, UnplugMakesEveryReadFailFromTheGivenCallOn)
 {
     const HRESULT unplugged = DIERR_UNPLUGGED;
