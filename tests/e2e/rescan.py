@@ -14,13 +14,6 @@ def opened_handles(calls):
     return [e["h"] for e in calls if e["entry"] == "TxOpen" and e["status"] == "0" and e["h"] != "0"]
 
 
-def rescan(s, app):
-    mark = s.journal.mark()
-    app.click_control(1001)
-    v = app.wait_view(lambda v: len(s.journal.calls(mark)) >= 4 and v.log == [], 10, "the rescan")
-    return s.journal.calls(mark), v
-
-
 def rescan_reopens_everything(s):
     app = s.start_drevon()
     first = opened_handles(s.journal.calls())
@@ -30,7 +23,7 @@ def rescan_reopens_everything(s):
     before = app.view()
     check(before.log and not before.rows[1][2], "lines in the log and 35 unticked before the rescan")
 
-    calls, v = rescan(s, app)
+    calls, v = app.rescan()
     s.pad.set()
     closes = [e["h"] for e in calls if e["entry"] == "TxClose"]
     check_equal(closes, list(reversed(first)), "closes, highest channel first")
@@ -52,7 +45,7 @@ def rescan_closes_only_open_handles(s):
     app = s.start_drevon(units=[27, 45])
     first = opened_handles(s.journal.calls())
     check_equal(len(first), 2, "handles opened with two units")
-    calls, v = rescan(s, app)
+    calls, v = app.rescan()
     check_equal([e["h"] for e in calls if e["entry"] == "TxClose"], list(reversed(first)),
                 "two closes, the later channel first")
     check_equal([r[2] for r in v.rows], [True, False, True, False], "ticks after the rescan")

@@ -572,6 +572,17 @@ class App:
             window = v.window(window)
         self.session.desktop.click(*centre(v.control(ident, window)["rect"]))
 
+    def rescan(self):
+        """Clicks Rescan and waits for its four opens; gives the calls since the click and a reading
+        taken after them (the probe is served between the dialog's messages, so after the rescan)."""
+        journal = self.session.journal
+        mark = journal.mark()
+        self.click_control(1001)
+        wait_until(lambda: sum(e["entry"] == "TxOpen" for e in journal.calls(mark)) >= 4, 10,
+                   "the rescan's four opens")
+        v = self.view()
+        return journal.calls(mark), v
+
     def running(self):
         return self.proc.poll() is None
 

@@ -109,13 +109,10 @@ def unplugged(s, app, c):
 
 
 def rescan(s, app, c):
-    mark = s.journal.mark()
-    app.click_control(1001)
-    wait_until(lambda: sum(e["entry"] == "TxOpen" for e in s.journal.calls(mark)) == 4, 10, "the rescan's opens")
+    app.rescan()
     if c.box:
         return through_box(s, app, c, first=False)
     # The first reading may be answered by a box's loop, so the second sees the box if there is one.
-    app.view()
     return app.view()
 
 

@@ -161,13 +161,7 @@ class Soak:
 
     def do_rescan(self):
         self.log("rescan")
-        journal = self.s.journal
-        mark = journal.mark()
-        self.app.click_control(1001)
-        rig.wait_until(lambda: sum(e["entry"] == "TxOpen" for e in journal.entries()[mark:]) >= 4, 10,
-                       "the rescan's four opens")
-        # The probe is served between the dialog's messages, so this reading follows the whole rescan.
-        v = self.app.view()
+        _, v = self.app.rescan()
         installed = set(self.ledger_now().installed())
         rig.check_equal(v.rows, [("%d MHz" % b, "Installed" if b in installed else "Not Installed", b in installed)
                                  for b in rig.BANDS], "rows after a rescan")
