@@ -3,10 +3,7 @@ ticks and the log start afresh."""
 
 import sys
 
-from rig import check, check_equal, main
-
-ALL_INSTALLED = [("27 MHz", "Installed", True), ("35 MHz", "Installed", True),
-                 ("45 MHz", "Installed", True), ("57 MHz", "Installed", True)]
+from rig import BANDS, check, check_equal, expected_rows, main
 
 
 def opened_handles(calls):
@@ -30,7 +27,7 @@ def rescan_reopens_everything(s):
     names = [e["entry"] for e in calls]
     check_equal(names[:4], ["TxClose"] * 4, "the closes come before any open")
     check_equal([n for n in names[4:] if n == "TxOpen"], ["TxOpen"] * 4, "then four opens")
-    check_equal(v.rows, ALL_INSTALLED, "rows after the rescan, 35 ticked again")
+    check_equal(v.rows, expected_rows(BANDS), "rows after the rescan, 35 ticked again")
     check_equal(v.log, [], "log after the rescan")
     check_equal(v.joy_name, before.joy_name, "controller name after the rescan")
     # The models are driven through the new handles.

@@ -26,6 +26,11 @@ JOY_ERROR_TEXT = "Joy Initialyze Error\r\nmaybe Joy device is not active current
 BANDS = (27, 35, 45, 57)
 
 
+def expected_rows(installed):
+    """The band rows as the program fills them: installed bands say so and start ticked."""
+    return [("%d MHz" % b, "Installed" if b in installed else "Not Installed", b in installed) for b in BANDS]
+
+
 class Failure(Exception):
     pass
 

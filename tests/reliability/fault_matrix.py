@@ -11,7 +11,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
 
 from rig import (BANDS, NO_JOY_TEXT, check, check_equal, check_error_box, check_handles,  # noqa: E402
-                 check_pad_objects, group_ticks, ok_button, plan, wait_until)
+                 check_pad_objects, expected_rows, group_ticks, ok_button, plan, wait_until)
 
 PAD_NAME = "Virtual Pad 1"
 # What is held, the sends of one tick to each served band, and the log line.
@@ -36,8 +36,7 @@ class Case:
         self.controller = bool(pads) and fault not in OPEN_FAULTS
 
     def rows(self):
-        return [("%d MHz" % b, "Installed" if b in self.installed else "Not Installed", b in self.installed)
-                for b in BANDS]
+        return expected_rows(self.installed)
 
     def joy_name(self):
         return PAD_NAME if self.controller else NO_JOY_TEXT

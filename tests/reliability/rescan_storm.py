@@ -54,7 +54,7 @@ def rescan_storm(s):
     storm_seconds = time.monotonic() - started
 
     v = app.view()
-    rig.check_equal(v.rows, [("%d MHz" % b, "Installed", True) for b in rig.BANDS], "rows after the storm")
+    rig.check_equal(v.rows, rig.expected_rows(rig.BANDS), "rows after the storm")
     rig.check(all(line == "LF[Boost]" for line in v.log), "log after the storm: %r" % v.log[-3:])
     s.pad.set()
     time.sleep(0.3)

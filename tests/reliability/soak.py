@@ -163,8 +163,7 @@ class Soak:
         self.log("rescan")
         _, v = self.app.rescan()
         installed = set(self.ledger_now().installed())
-        rig.check_equal(v.rows, [("%d MHz" % b, "Installed" if b in installed else "Not Installed", b in installed)
-                                 for b in rig.BANDS], "rows after a rescan")
+        rig.check_equal(v.rows, rig.expected_rows(installed), "rows after a rescan")
 
     def ledger_now(self):
         return HandleLedger(self.s.journal.entries(), len(self.units))
