@@ -3,7 +3,7 @@
 
 import sys
 
-from rig import check, check_equal, expected_rows, main
+from rig import BANDS, check, check_equal, check_handles, expected_rows, main
 
 # name, stand-in settings, bands driven (the rows that say "Installed" and start ticked),
 # handles left open that are never sent to
@@ -36,14 +36,13 @@ def make_case(name, settings, driven, idle_handles):
         for tick in ticks:
             check_equal([band for band, kind, _ in tick if kind == "command"], driven, "bands driven")
 
-        calls = s.journal.calls()
-        held = [e["h"] for e in calls if e["entry"] == "TxOpen" and e["status"] == "0" and e["h"] != "0"]
-        sent = {e["h"] for e in calls if e["entry"] in ("TxCommand", "TxBoost")}
-        check_equal(len(set(held) - sent), idle_handles, "open handles that are never sent to")
+        sent = {e["h"] for e in s.journal.calls() if e["entry"] in ("TxCommand", "TxBoost")}
         s.desktop.key("Escape")
         app.wait_exit()
-        closes = [e["h"] for e in s.journal.calls() if e["entry"] == "TxClose"]
-        check_equal(closes, list(reversed(held)), "every open handle closed once, last first")
+        # Every open handle closed once, last first; every row was ticked.
+        sets = check_handles(s.journal.calls(), [set(BANDS)])
+        check_equal(len(sets), 1, "sets of opens: the one at start")
+        check_equal(len(set(sets[0]) - sent), idle_handles, "open handles that are never sent to")
     case.__name__ = name
     return case
 
