@@ -57,6 +57,11 @@ def wait_until(predicate, timeout, what, interval=0.1):
         time.sleep(interval)
 
 
+def now():
+    """The journals' steady clock: Wine's QueryPerformanceCounter is this clock."""
+    return time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
+
+
 def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 

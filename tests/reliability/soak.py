@@ -35,11 +35,6 @@ AWAY_SETTLE = 0.15             # after the dialog is seen behind, the next tick'
 FIGURES_EVERY = 60.0
 
 
-def now():
-    # The journals' steady clock (Wine's QueryPerformanceCounter) is this clock.
-    return time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
-
-
 class Timeline:
     """What the soak held and did, with the moments each change was made and seen."""
 
@@ -103,13 +98,13 @@ class Soak:
         self.actions_log = open(s.case_file("actions.log"), "w")
 
     def log(self, text):
-        self.actions_log.write("%.6f %s\n" % (now(), text))
+        self.actions_log.write("%.6f %s\n" % (rig.now(), text))
         self.actions_log.flush()
 
     def hold(self, state):
-        before = now()
+        before = rig.now()
         self.s.pad.set(*state)
-        self.timeline.writes.append((before, now(), state))
+        self.timeline.writes.append((before, rig.now(), state))
         self.log("hold %r" % (state,))
 
     def wait_front(self, what):
@@ -152,9 +147,9 @@ class Soak:
 
     def do_toggle(self):
         row = self.rng.randrange(4)
-        before = now()
+        before = rig.now()
         v = self.app.toggle(row)
-        self.timeline.toggles.append((before, now(), row, v.rows[row][2]))
+        self.timeline.toggles.append((before, rig.now(), row, v.rows[row][2]))
         self.log("toggle row %d to %s" % (row, v.rows[row][2]))
         # A second click on the same box within the double-click time would be a double click.
         self.pause(0.6, 1.2)
@@ -171,9 +166,9 @@ class Soak:
     def do_about(self):
         self.log("about")
         open_about(self.s, self.app)
-        self.timeline.away.append([now(), None])
+        self.timeline.away.append([rig.now(), None])
         self.pause(0.3, 1.5)
-        self.timeline.away[-1][1] = now()
+        self.timeline.away[-1][1] = rig.now()
         self.s.desktop.key(self.rng.choice(("Return", "Escape")))
         self.wait_front("the About box closed and the dialog in front")
 
@@ -181,9 +176,9 @@ class Soak:
         self.log("focus away")
         self.click_caption(OTHER_TITLE)
         self.app.wait_view(lambda v: not v.foreground_is_main(), 5, "the other program in front")
-        self.timeline.away.append([now(), None])
+        self.timeline.away.append([rig.now(), None])
         self.pause(0.3, 1.5)
-        self.timeline.away[-1][1] = now()
+        self.timeline.away[-1][1] = rig.now()
         self.click_caption(rig.MAIN_TITLE)
         self.wait_front("the dialog back in front")
 
