@@ -9,6 +9,7 @@ import argparse
 import glob
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -128,12 +129,18 @@ class Desktop:
         os.close(write_fd)
         number = b""
         deadline = time.monotonic() + 15
-        with os.fdopen(read_fd, "rb") as pipe:
-            while not number.endswith(b"\n") and time.monotonic() < deadline:
-                chunk = pipe.read(1)
+        try:
+            # Each read waits only for the time left, so an Xvfb that never answers cannot hang it.
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_fd], [], [], left)[0]:
+                    break
+                chunk = os.read(read_fd, 64)
                 if not chunk:
                     break
                 number += chunk
+        finally:
+            os.close(read_fd)
         check(number.strip().isdigit(), "Xvfb did not report its display")
         self.display = ":" + number.decode().strip()
         home = os.path.join(work, "home")
@@ -150,9 +157,7 @@ class Desktop:
         return env
 
     def _wm_ready(self):
-        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
-                             stdin=subprocess.DEVNULL, capture_output=True, text=True)
-        return "window id" in out.stdout
+        return "window id" in self._query("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
 
     def screenshot(self, path):
         subprocess.run(["import", "-display", self.display, "-window", "root", path], env=self.env(),
