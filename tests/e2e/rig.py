@@ -645,9 +645,11 @@ class Session:
         self.close()
 
     def close(self):
-        if self.prefix:
-            self.prefix.stop()
-        self.processes.stop_all()
+        try:
+            if self.prefix:
+                self.prefix.stop()
+        finally:
+            self.processes.stop_all()
 
     def stop_apps(self):
         while self.apps:
