@@ -736,10 +736,11 @@ def tear_down_on_signals(budget):
     signal.alarm(budget)
 
 
-def main(cases, group=None, argv=None):
+def main(cases, group=None, argv=None, budget=270):
+    """Runs the cases on one session; budget: seconds before the group tears down and fails
+    (under ctest's TIMEOUT of 300 s for a group)."""
     args = parse_args(argv if argv is not None else sys.argv[1:])
-    # ctest's TIMEOUT for a group is 300 s.
-    tear_down_on_signals(270)
+    tear_down_on_signals(budget)
     group = group or os.path.splitext(os.path.basename(sys.argv[0]))[0]
     selected = [c for c in cases if (not args.basic or getattr(c, "basic", False))
                 and (not args.only or c.__name__ == args.only)]

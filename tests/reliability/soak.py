@@ -15,7 +15,6 @@ import os
 import random
 import sys
 import time
-import traceback
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -254,31 +253,27 @@ def run(s, args, seed):
     rig.check(not problems, "; ".join(problems))
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--arch", choices=("win32", "win64"), required=True)
+def parse(argv):
+    parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--minutes", type=float, default=30)
     parser.add_argument("--seed", type=int)
     parser.add_argument("--units", default="27,35,45,57", help="the stand-in's units, in the order it hands them out")
-    args = parser.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
-    print("soak: seed %d, %g minutes, %s (replay: --seed %d)" % (seed, args.minutes, args.arch, seed), flush=True)
-    # Every wait is bounded; this bounds the whole run too, tearing down through the finally blocks.
-    rig.tear_down_on_signals(int(60 * args.minutes) + 600)
-    with rig.Session(args, "soak") as s:
-        s.case = "soak"
+    return parser.parse_known_args(argv)
+
+
+def main():
+    options, rig_argv = parse(sys.argv[1:])
+    seed = options.seed if options.seed is not None else random.SystemRandom().randrange(1 << 31)
+    print("soak: seed %d, %g minutes (replay: --seed %d)" % (seed, options.minutes, seed), flush=True)
+
+    def soak(s):
         try:
-            run(s, args, seed)
+            run(s, options, seed)
         except Exception:
-            shot = s.screenshot("failure")
-            traceback.print_exc(file=sys.stdout)
-            print("FAIL soak, seed %d; screenshot %s" % (seed, shot), flush=True)
-            return 1
-        finally:
-            s.stop_apps()
-    print("PASS soak, seed %d" % seed, flush=True)
-    return 0
+            print("soak failed, seed %d" % seed, flush=True)
+            raise
+    # Every wait is bounded; the budget bounds the whole run too, tearing down through the finally blocks.
+    return rig.main([soak], group="soak", argv=rig_argv, budget=int(60 * options.minutes) + 600)
 
 
 if __name__ == "__main__":
