@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
 import rig  # noqa: E402
 from about import open_about  # noqa: E402
-from accounting import HandleLedger, figures_row, growth_problems, read_figures  # noqa: E402
+from accounting import HandleLedger, figures_row, growth_problems, journal_line, read_figures  # noqa: E402
 from tick_rules import cut_ticks, judge  # noqa: E402
 
 AXIS = (-1000, -800, -501, -500, 0, 500, 501, 800, 1000)
@@ -245,8 +245,7 @@ def run(s, args, seed):
     print("ticks: %(ticks)d read the controller, %(ticks_sending)d sent (%(sends)d sends), %(ticks_idle)d idle; "
           "%(ticks_during_toggle)d while a tick box change landed, %(reads_during_write)d while the stick moved"
           % figures)
-    print("journal: %(opens)d opens, %(closes)d closes, %(uses)d uses, %(left_open)d left open, "
-          "%(no_unit_left)d opens with no unit left, %(faults)d faults" % figures["ledger"])
+    print(journal_line(figures["ledger"]))
     for at, f in readings:
         print(figures_row("at %d s" % at, f))
     print("report: %s" % s.case_file("report.json"))
