@@ -95,20 +95,20 @@ class Processes:
         self._started.append(proc)
         return proc
 
-    def stop(self, proc, grace=2.0):
+    def stop(self, proc):
         if proc.poll() is None:
             try:
                 os.killpg(proc.pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
             try:
-                proc.wait(grace)
+                proc.wait(2)
             except subprocess.TimeoutExpired:
                 try:
                     os.killpg(proc.pid, signal.SIGKILL)
                 except ProcessLookupError:
                     pass
-                proc.wait(grace)
+                proc.wait(2)
 
     def stop_all(self):
         while self._started:
@@ -192,8 +192,8 @@ class Desktop:
         (_, top, right, _), title_height = self.frame(title)
         return right - 11, top + title_height // 2
 
-    def click(self, x, y, button=1):
-        self.xdotool("mousemove", x, y, "click", button)
+    def click(self, x, y):
+        self.xdotool("mousemove", x, y, "click", 1)
 
     def key(self, *keys):
         self.xdotool("key", "--delay", 50, *keys)
