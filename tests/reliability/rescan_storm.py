@@ -11,7 +11,6 @@ import os
 import sys
 import time
 
-sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
 
 import rig  # noqa: E402
