@@ -382,12 +382,16 @@ class Journal:
 
 
 def parse_journal_line(line):
+    """A stamped line of either journal ("<microseconds> <entry> key=value ... [-> result]") as a
+    dict of its fields with time, entry, band and, for the controller's calls, result."""
     words = line.split()
     if len(words) < 2 or not words[0].isdigit():
         return None
     entry = dict(w.split("=", 1) for w in words[2:] if "=" in w)
     entry["time"] = int(words[0]) / 1e6
     entry["entry"] = words[1]
+    if len(words) >= 4 and words[-2] == "->":
+        entry["result"] = words[-1]
     band = entry.get("band", "-")
     entry["band"] = int(band) if band.isdigit() else None
     return entry
@@ -490,9 +494,12 @@ class PadJournal:
         with open(self.path, encoding="utf-8", errors="replace") as f:
             return [line.strip() for line in f if line.strip()]
 
+    def entries(self):
+        return [e for e in (parse_journal_line(line) for line in self.lines()) if e]
+
     def count_calls(self, method):
         """How many calls of a device method ("<time> pad0.Acquire ...") the journal holds."""
-        return sum(1 for line in self.lines() if line.split()[1].endswith("." + method))
+        return sum(1 for e in self.entries() if e["entry"].endswith("." + method))
 
 
 def check_pad_objects(lines):
@@ -500,9 +507,8 @@ def check_pad_objects(lines):
     the one before is released (Unacquire, then the device, then DirectInput), and opens at most one
     controller. Gives the objects still alive at the end, by name ("DirectInput", "pad0")."""
     live, unacquired, created = [], set(), 0
-    for line in lines:
-        words = line.split()
-        call, result = words[1], words[-1]
+    for e in filter(None, map(parse_journal_line, lines)):
+        call, result = e["entry"], e.get("result")
         name, _, method = call.rpartition(".")
         if call == "DirectInput8Create":
             check(not live, "a reader made while the old one's %s are alive" % live)
@@ -513,7 +519,7 @@ def check_pad_objects(lines):
             created += 1
             check_equal(created, 1, "CreateDevice calls of one reader")
             if result == "0x00000000":
-                live.append("pad" + [w for w in words if w.startswith("pad=")][0][4:])
+                live.append("pad" + e["pad"])
         elif method == "Unacquire":
             unacquired.add(name)
         elif method == "Release" and result == "0":

@@ -88,10 +88,9 @@ def unplugged(s, app, c):
     _, steps, line = c.hold
 
     def failure():
-        for text in s.pad_journal.lines():
-            words = text.split()
-            if words[1] == "pad0." + c.unplug and words[-1].startswith("0x8"):
-                return int(words[0]) / 1e6
+        for e in s.pad_journal.entries():
+            if e["entry"] == "pad0." + c.unplug and e.get("result", "").startswith("0x8"):
+                return e["time"]
         return None
     unplugged_at = wait_until(failure, 15, "the controller's %s to fail" % c.unplug)
     time.sleep(0.6)
