@@ -8,18 +8,15 @@ TxBoost and TxCommand lines before the next Acquire."""
 import bisect
 import math
 
+from rig import parse_journal_line  # bench.py puts the end-to-end rig on the path
+
 SENDS = ("TxBoost", "TxCommand")
 
 
 def read_events(path):
     """(seconds, name) of every stamped line: "<microseconds> <name> ..."."""
-    events = []
     with open(path, encoding="utf-8", errors="replace") as f:
-        for line in f:
-            words = line.split(None, 2)
-            if len(words) >= 2 and words[0].isdigit():
-                events.append((int(words[0]) / 1e6, words[1]))
-    return events
+        return [(e["time"], e["entry"]) for e in map(parse_journal_line, f) if e]
 
 
 def times_of(events, suffix):

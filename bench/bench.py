@@ -26,7 +26,6 @@ import subprocess
 import sys
 import time
 
-sys.dont_write_bytecode = True  # nothing written into the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
@@ -39,11 +38,6 @@ STICK_LINE = "LF"
 SENDS_PER_TICK = 8        # four ticked bands, two calls each
 PERIOD = 0.1
 SETTLE = 0.5              # after the stick moves, before a phase is timed
-
-
-def now():
-    # Wine's QueryPerformanceCounter, and so the journals' steady clock, is this clock.
-    return time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
 
 
 def cpu_seconds(pid):
@@ -93,7 +87,7 @@ class Bench:
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             try:
                 rig.check(watch.stdout.readline().strip() == b"watching", "bench-watch did not start")
-                launched = now()
+                launched = rig.now()
                 app = self.s.start_drevon(wait=False)
                 ready = watch.stdout.readline().strip()
                 rig.check(ready.isdigit(), "bench-watch saw no dialog")
@@ -123,9 +117,9 @@ class Bench:
         """Holds the stick for the set time; gives the phase's times and CPU load."""
         self.s.pad.set(x, y)
         time.sleep(SETTLE)
-        begin, cpu, server_cpu = now(), cpu_seconds(pid), cpu_seconds(server) if server else 0.0
+        begin, cpu, server_cpu = rig.now(), cpu_seconds(pid), cpu_seconds(server) if server else 0.0
         time.sleep(self.args.seconds)
-        end = now()
+        end = rig.now()
         wall = end - begin
         return {"begin": begin, "end": end,
                 "cpu_pct": 100.0 * (cpu_seconds(pid) - cpu) / wall,

@@ -4,7 +4,7 @@ and end the process, with no tick after the close; Enter on the rescan button re
 import sys
 import time
 
-from rig import MAIN_TITLE, centre, check, check_equal, main
+from rig import BANDS, MAIN_TITLE, centre, check, check_equal, check_handles, main
 
 
 def focus_band_list(s, v):
@@ -26,7 +26,6 @@ WAYS = [
 def make_case(name, focus, keys):
     def case(s):
         app = s.start_drevon()
-        opened = [e["h"] for e in s.journal.calls() if e["entry"] == "TxOpen"]
         s.pad.set(-1000, 0)
         time.sleep(0.5)
         v = app.view()
@@ -39,11 +38,10 @@ def make_case(name, focus, keys):
             s.desktop.click(*s.desktop.close_box(MAIN_TITLE))
         app.wait_exit()
         calls = s.journal.calls()
-        names = [e["entry"] for e in calls]
-        check("TxCommand" in names, "ticks were sending before the close")
-        first_close = names.index("TxClose")
-        check_equal([e["h"] for e in calls[first_close:]], list(reversed(opened)),
-                    "every handle closed exactly once, last opened first, and nothing after")
+        check("TxCommand" in [e["entry"] for e in calls], "ticks were sending before the close")
+        # Every handle closed exactly once, last opened first, and nothing after: no send once the
+        # closing began, and no second set.
+        check_equal(len(check_handles(calls, [set(BANDS)])), 1, "sets of opens: the one at start")
     case.__name__ = name
     return case
 

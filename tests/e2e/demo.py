@@ -31,8 +31,11 @@ COMMAND_NAMES = {0: "forward", 1: "back", 2: "left", 3: "right", 4: "forward-lef
 def display_reachable():
     if not os.environ.get("DISPLAY"):
         return False
-    probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTED"], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=5)
+    except subprocess.TimeoutExpired:
+        return False  # a display that does not answer is as good as none
     return probe.returncode == 0
 
 

@@ -3,32 +3,25 @@
 
 import sys
 
-from rig import check, check_equal, main
+from rig import BANDS, check, check_equal, check_handles, expected_rows, main
 
-# name, stand-in settings, rows (status per band; installed rows start ticked), bands driven,
+# name, stand-in settings, bands driven (the rows that say "Installed" and start ticked),
 # handles left open that are never sent to
 CASES = [
-    ("no_units", {"units": []}, ["Not Installed"] * 4, [], 0),
-    ("one_unit_on_45", {"units": [45]},
-     ["Not Installed", "Not Installed", "Installed", "Not Installed"], [45], 0),
-    ("two_units_on_27", {"units": [27, 27]},
-     ["Installed", "Not Installed", "Not Installed", "Not Installed"], [27], 1),
-    ("unit_on_40", {"units": [40, 35]},
-     ["Not Installed", "Installed", "Not Installed", "Not Installed"], [35], 1),
-    ("open_gives_handle_0", {"zantry": {"ZANTRY_FAULT_OPEN_ZERO": "0"}},
-     ["Not Installed", "Installed", "Installed", "Installed"], [35, 45, 57], 0),
-    ("info_fails", {"zantry": {"ZANTRY_FAULT_INFO_FAIL": "2"}},
-     ["Installed", "Installed", "Not Installed", "Installed"], [27, 35, 57], 1),
+    ("no_units", {"units": []}, [], 0),
+    ("one_unit_on_45", {"units": [45]}, [45], 0),
+    ("two_units_on_27", {"units": [27, 27]}, [27], 1),
+    ("unit_on_40", {"units": [40, 35]}, [35], 1),
+    ("open_gives_handle_0", {"zantry": {"ZANTRY_FAULT_OPEN_ZERO": "0"}}, [35, 45, 57], 0),
+    ("info_fails", {"zantry": {"ZANTRY_FAULT_INFO_FAIL": "2"}}, [27, 35, 57], 1),
 ]
 
 
-def make_case(name, settings, statuses, driven, idle_handles):
+def make_case(name, settings, driven, idle_handles):
     def case(s):
         app = s.start_drevon(**settings)
         v = app.view()
-        expected = [("%d MHz" % band, status, status == "Installed")
-                    for band, status in zip((27, 35, 45, 57), statuses)]
-        check_equal(v.rows, expected, "rows")
+        check_equal(v.rows, expected_rows(driven), "rows")
         # Tick every row, as a user may: rows without a transmitter are still skipped.
         for row, (_, _, ticked) in enumerate(v.rows):
             if not ticked:
@@ -43,14 +36,13 @@ def make_case(name, settings, statuses, driven, idle_handles):
         for tick in ticks:
             check_equal([band for band, kind, _ in tick if kind == "command"], driven, "bands driven")
 
-        calls = s.journal.calls()
-        held = [e["h"] for e in calls if e["entry"] == "TxOpen" and e["status"] == "0" and e["h"] != "0"]
-        sent = {e["h"] for e in calls if e["entry"] in ("TxCommand", "TxBoost")}
-        check_equal(len(set(held) - sent), idle_handles, "open handles that are never sent to")
+        sent = {e["h"] for e in s.journal.calls() if e["entry"] in ("TxCommand", "TxBoost")}
         s.desktop.key("Escape")
         app.wait_exit()
-        closes = [e["h"] for e in s.journal.calls() if e["entry"] == "TxClose"]
-        check_equal(closes, list(reversed(held)), "every open handle closed once, last first")
+        # Every open handle closed once, last first; every row was ticked.
+        sets = check_handles(s.journal.calls(), [set(BANDS)])
+        check_equal(len(sets), 1, "sets of opens: the one at start")
+        check_equal(len(set(sets[0]) - sent), idle_handles, "open handles that are never sent to")
     case.__name__ = name
     return case
 

@@ -9,6 +9,7 @@ import argparse
 import glob
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -24,6 +25,11 @@ ABOUT_TITLE = "バージョン情報 Drevon"
 NO_JOY_TEXT = "[ no Joy device enabled ]"
 JOY_ERROR_TEXT = "Joy Initialyze Error\r\nmaybe Joy device is not active currentry"
 BANDS = (27, 35, 45, 57)
+
+
+def expected_rows(installed):
+    """The band rows as the program fills them: installed bands say so and start ticked."""
+    return [("%d MHz" % b, "Installed" if b in installed else "Not Installed", b in installed) for b in BANDS]
 
 
 class Failure(Exception):
@@ -50,6 +56,11 @@ def wait_until(predicate, timeout, what, interval=0.1):
         if time.monotonic() > deadline:
             raise Failure("timed out after %.1f s waiting for %s" % (timeout, what))
         time.sleep(interval)
+
+
+def now():
+    """The journals' steady clock: Wine's QueryPerformanceCounter is this clock."""
+    return time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
 
 
 def windows_path(path):
@@ -84,20 +95,20 @@ class Processes:
         self._started.append(proc)
         return proc
 
-    def stop(self, proc, grace=2.0):
+    def stop(self, proc):
         if proc.poll() is None:
             try:
                 os.killpg(proc.pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
             try:
-                proc.wait(grace)
+                proc.wait(2)
             except subprocess.TimeoutExpired:
                 try:
                     os.killpg(proc.pid, signal.SIGKILL)
                 except ProcessLookupError:
                     pass
-                proc.wait(grace)
+                proc.wait(2)
 
     def stop_all(self):
         while self._started:
@@ -118,12 +129,18 @@ class Desktop:
         os.close(write_fd)
         number = b""
         deadline = time.monotonic() + 15
-        with os.fdopen(read_fd, "rb") as pipe:
-            while not number.endswith(b"\n") and time.monotonic() < deadline:
-                chunk = pipe.read(1)
+        try:
+            # Each read waits only for the time left, so an Xvfb that never answers cannot hang it.
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_fd], [], [], left)[0]:
+                    break
+                chunk = os.read(read_fd, 64)
                 if not chunk:
                     break
                 number += chunk
+        finally:
+            os.close(read_fd)
         check(number.strip().isdigit(), "Xvfb did not report its display")
         self.display = ":" + number.decode().strip()
         home = os.path.join(work, "home")
@@ -140,9 +157,7 @@ class Desktop:
         return env
 
     def _wm_ready(self):
-        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
-                             stdin=subprocess.DEVNULL, capture_output=True, text=True)
-        return "window id" in out.stdout
+        return "window id" in self._query("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
 
     def screenshot(self, path):
         subprocess.run(["import", "-display", self.display, "-window", "root", path], env=self.env(),
@@ -177,8 +192,8 @@ class Desktop:
         (_, top, right, _), title_height = self.frame(title)
         return right - 11, top + title_height // 2
 
-    def click(self, x, y, button=1):
-        self.xdotool("mousemove", x, y, "click", button)
+    def click(self, x, y):
+        self.xdotool("mousemove", x, y, "click", 1)
 
     def key(self, *keys):
         self.xdotool("key", "--delay", 50, *keys)
@@ -367,12 +382,16 @@ class Journal:
 
 
 def parse_journal_line(line):
+    """A stamped line of either journal ("<microseconds> <entry> key=value ... [-> result]") as a
+    dict of its fields with time, entry, band and, for the controller's calls, result."""
     words = line.split()
     if len(words) < 2 or not words[0].isdigit():
         return None
     entry = dict(w.split("=", 1) for w in words[2:] if "=" in w)
     entry["time"] = int(words[0]) / 1e6
     entry["entry"] = words[1]
+    if len(words) >= 4 and words[-2] == "->":
+        entry["result"] = words[-1]
     band = entry.get("band", "-")
     entry["band"] = int(band) if band.isdigit() else None
     return entry
@@ -475,9 +494,12 @@ class PadJournal:
         with open(self.path, encoding="utf-8", errors="replace") as f:
             return [line.strip() for line in f if line.strip()]
 
+    def entries(self):
+        return [e for e in (parse_journal_line(line) for line in self.lines()) if e]
+
     def count_calls(self, method):
         """How many calls of a device method ("<time> pad0.Acquire ...") the journal holds."""
-        return sum(1 for line in self.lines() if line.split()[1].endswith("." + method))
+        return sum(1 for e in self.entries() if e["entry"].endswith("." + method))
 
 
 def check_pad_objects(lines):
@@ -485,9 +507,8 @@ def check_pad_objects(lines):
     the one before is released (Unacquire, then the device, then DirectInput), and opens at most one
     controller. Gives the objects still alive at the end, by name ("DirectInput", "pad0")."""
     live, unacquired, created = [], set(), 0
-    for line in lines:
-        words = line.split()
-        call, result = words[1], words[-1]
+    for e in filter(None, map(parse_journal_line, lines)):
+        call, result = e["entry"], e.get("result")
         name, _, method = call.rpartition(".")
         if call == "DirectInput8Create":
             check(not live, "a reader made while the old one's %s are alive" % live)
@@ -498,7 +519,7 @@ def check_pad_objects(lines):
             created += 1
             check_equal(created, 1, "CreateDevice calls of one reader")
             if result == "0x00000000":
-                live.append("pad" + [w for w in words if w.startswith("pad=")][0][4:])
+                live.append("pad" + e["pad"])
         elif method == "Unacquire":
             unacquired.add(name)
         elif method == "Release" and result == "0":
@@ -572,6 +593,17 @@ class App:
             window = v.window(window)
         self.session.desktop.click(*centre(v.control(ident, window)["rect"]))
 
+    def rescan(self):
+        """Clicks Rescan and waits for its four opens; gives the calls since the click and a reading
+        taken after them (the probe is served between the dialog's messages, so after the rescan)."""
+        journal = self.session.journal
+        mark = journal.mark()
+        self.click_control(1001)
+        wait_until(lambda: sum(e["entry"] == "TxOpen" for e in journal.calls(mark)) >= 4, 10,
+                   "the rescan's four opens")
+        v = self.view()
+        return journal.calls(mark), v
+
     def running(self):
         return self.proc.poll() is None
 
@@ -619,9 +651,11 @@ class Session:
         self.close()
 
     def close(self):
-        if self.prefix:
-            self.prefix.stop()
-        self.processes.stop_all()
+        try:
+            if self.prefix:
+                self.prefix.stop()
+        finally:
+            self.processes.stop_all()
 
     def stop_apps(self):
         while self.apps:
@@ -708,10 +742,11 @@ def tear_down_on_signals(budget):
     signal.alarm(budget)
 
 
-def main(cases, group=None, argv=None):
+def main(cases, group=None, argv=None, budget=270):
+    """Runs the cases on one session; budget: seconds before the group tears down and fails
+    (under ctest's TIMEOUT of 300 s for a group)."""
     args = parse_args(argv if argv is not None else sys.argv[1:])
-    # ctest's TIMEOUT for a group is 300 s.
-    tear_down_on_signals(270)
+    tear_down_on_signals(budget)
     group = group or os.path.splitext(os.path.basename(sys.argv[0]))[0]
     selected = [c for c in cases if (not args.basic or getattr(c, "basic", False))
                 and (not args.only or c.__name__ == args.only)]

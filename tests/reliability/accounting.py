@@ -69,6 +69,12 @@ class HandleLedger:
                 "no_unit_left": self.exhausted, "faults": len(self.faults)}
 
 
+def journal_line(summary):
+    """One line of a ledger's summary."""
+    return ("journal: %(opens)d opens, %(closes)d closes, %(uses)d uses, %(left_open)d left open, "
+            "%(no_unit_left)d opens with no unit left, %(faults)d faults" % summary)
+
+
 def linux_figures(pid):
     """The Wine process as Linux sees it: resident and anonymous memory, open descriptors."""
     out = {}

@@ -11,7 +11,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
 
 from rig import (BANDS, NO_JOY_TEXT, check, check_equal, check_error_box, check_handles,  # noqa: E402
-                 check_pad_objects, group_ticks, ok_button, plan, wait_until)
+                 check_pad_objects, expected_rows, group_ticks, ok_button, plan, wait_until)
 
 PAD_NAME = "Virtual Pad 1"
 # What is held, the sends of one tick to each served band, and the log line.
@@ -36,8 +36,7 @@ class Case:
         self.controller = bool(pads) and fault not in OPEN_FAULTS
 
     def rows(self):
-        return [("%d MHz" % b, "Installed" if b in self.installed else "Not Installed", b in self.installed)
-                for b in BANDS]
+        return expected_rows(self.installed)
 
     def joy_name(self):
         return PAD_NAME if self.controller else NO_JOY_TEXT
@@ -89,10 +88,9 @@ def unplugged(s, app, c):
     _, steps, line = c.hold
 
     def failure():
-        for text in s.pad_journal.lines():
-            words = text.split()
-            if words[1] == "pad0." + c.unplug and words[-1].startswith("0x8"):
-                return int(words[0]) / 1e6
+        for e in s.pad_journal.entries():
+            if e["entry"] == "pad0." + c.unplug and e.get("result", "").startswith("0x8"):
+                return e["time"]
         return None
     unplugged_at = wait_until(failure, 15, "the controller's %s to fail" % c.unplug)
     time.sleep(0.6)
@@ -109,13 +107,10 @@ def unplugged(s, app, c):
 
 
 def rescan(s, app, c):
-    mark = s.journal.mark()
-    app.click_control(1001)
-    wait_until(lambda: sum(e["entry"] == "TxOpen" for e in s.journal.calls(mark)) == 4, 10, "the rescan's opens")
+    app.rescan()
     if c.box:
         return through_box(s, app, c, first=False)
     # The first reading may be answered by a box's loop, so the second sees the box if there is one.
-    app.view()
     return app.view()
 
 

@@ -11,11 +11,10 @@ import os
 import sys
 import time
 
-sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
 
 import rig  # noqa: E402
-from accounting import HandleLedger, figures_row, growth_problems, read_figures  # noqa: E402
+from accounting import HandleLedger, figures_row, growth_problems, journal_line, read_figures  # noqa: E402
 from tick_rules import cut_ticks, judge  # noqa: E402
 
 STICK = (-800, -900, 1, 0)     # forward-left with boost
@@ -54,7 +53,7 @@ def rescan_storm(s):
     storm_seconds = time.monotonic() - started
 
     v = app.view()
-    rig.check_equal(v.rows, [("%d MHz" % b, "Installed", True) for b in rig.BANDS], "rows after the storm")
+    rig.check_equal(v.rows, rig.expected_rows(rig.BANDS), "rows after the storm")
     rig.check(all(line == "LF[Boost]" for line in v.log), "log after the storm: %r" % v.log[-3:])
     s.pad.set()
     time.sleep(0.3)
@@ -63,7 +62,6 @@ def rescan_storm(s):
 
     entries = s.journal.entries()
     ledger = HandleLedger(entries, units=4)
-    opens = [e for e in entries if e["entry"] == "TxOpen"]
     ticks, orphans = cut_ticks(s.pad_journal.path, entries)
     driven = [t for t in ticks if t.state == STICK]
     wrong = judge(ticks, lambda t: [rig.BANDS])
@@ -77,13 +75,12 @@ def rescan_storm(s):
           "%d ticks between them, %d with the stick read as held" % (
               done, storm_seconds, 1000.0 * storm_seconds / done, PAUSE_MS, longest / 1000.0, len(ticks),
               len(driven)))
-    print("journal: %(opens)d opens, %(closes)d closes, %(uses)d uses, %(left_open)d left open, "
-          "%(no_unit_left)d opens with no unit left, %(faults)d faults" % ledger.summary())
+    print(journal_line(ledger.summary()))
     for n, figures in [(0, before)] + readings:
         print(figures_row("after %d" % n, figures))
 
     problems = ledger.check(closed=True)
-    rig.check_equal(len(opens), 4 * (done + 1), "opens: four at start and four per rescan")
+    rig.check_equal(ledger.attempts, 4 * (done + 1), "opens: four at start and four per rescan")
     rig.check(len(driven) > done // 4, "ticks with the stick held ran between the rescans")
     rig.check(not wrong, "%d of %d ticks sent other than the plan for all four bands, e.g. %r" % (
         len(wrong), len(ticks), wrong[:1]))

@@ -15,15 +15,13 @@ import os
 import random
 import sys
 import time
-import traceback
 
-sys.dont_write_bytecode = True  # nothing written into the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
 
 import rig  # noqa: E402
 from about import open_about  # noqa: E402
-from accounting import HandleLedger, figures_row, growth_problems, read_figures  # noqa: E402
+from accounting import HandleLedger, figures_row, growth_problems, journal_line, read_figures  # noqa: E402
 from tick_rules import cut_ticks, judge  # noqa: E402
 
 AXIS = (-1000, -800, -501, -500, 0, 500, 501, 800, 1000)
@@ -33,11 +31,6 @@ OTHER_AT = (520, 300)          # where the other program's window is moved, clea
 READ_SLACK = 0.05              # a read's time stamp is taken as the call ends, on a loaded machine later
 AWAY_SETTLE = 0.15             # after the dialog is seen behind, the next tick's read fails
 FIGURES_EVERY = 60.0
-
-
-def now():
-    # The journals' steady clock (Wine's QueryPerformanceCounter) is this clock.
-    return time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
 
 
 class Timeline:
@@ -103,13 +96,13 @@ class Soak:
         self.actions_log = open(s.case_file("actions.log"), "w")
 
     def log(self, text):
-        self.actions_log.write("%.6f %s\n" % (now(), text))
+        self.actions_log.write("%.6f %s\n" % (rig.now(), text))
         self.actions_log.flush()
 
     def hold(self, state):
-        before = now()
+        before = rig.now()
         self.s.pad.set(*state)
-        self.timeline.writes.append((before, now(), state))
+        self.timeline.writes.append((before, rig.now(), state))
         self.log("hold %r" % (state,))
 
     def wait_front(self, what):
@@ -152,25 +145,18 @@ class Soak:
 
     def do_toggle(self):
         row = self.rng.randrange(4)
-        before = now()
+        before = rig.now()
         v = self.app.toggle(row)
-        self.timeline.toggles.append((before, now(), row, v.rows[row][2]))
+        self.timeline.toggles.append((before, rig.now(), row, v.rows[row][2]))
         self.log("toggle row %d to %s" % (row, v.rows[row][2]))
         # A second click on the same box within the double-click time would be a double click.
         self.pause(0.6, 1.2)
 
     def do_rescan(self):
         self.log("rescan")
-        journal = self.s.journal
-        mark = journal.mark()
-        self.app.click_control(1001)
-        rig.wait_until(lambda: sum(e["entry"] == "TxOpen" for e in journal.entries()[mark:]) >= 4, 10,
-                       "the rescan's four opens")
-        # The probe is served between the dialog's messages, so this reading follows the whole rescan.
-        v = self.app.view()
+        _, v = self.app.rescan()
         installed = set(self.ledger_now().installed())
-        rig.check_equal(v.rows, [("%d MHz" % b, "Installed" if b in installed else "Not Installed", b in installed)
-                                 for b in rig.BANDS], "rows after a rescan")
+        rig.check_equal(v.rows, rig.expected_rows(installed), "rows after a rescan")
 
     def ledger_now(self):
         return HandleLedger(self.s.journal.entries(), len(self.units))
@@ -178,9 +164,9 @@ class Soak:
     def do_about(self):
         self.log("about")
         open_about(self.s, self.app)
-        self.timeline.away.append([now(), None])
+        self.timeline.away.append([rig.now(), None])
         self.pause(0.3, 1.5)
-        self.timeline.away[-1][1] = now()
+        self.timeline.away[-1][1] = rig.now()
         self.s.desktop.key(self.rng.choice(("Return", "Escape")))
         self.wait_front("the About box closed and the dialog in front")
 
@@ -188,9 +174,9 @@ class Soak:
         self.log("focus away")
         self.click_caption(OTHER_TITLE)
         self.app.wait_view(lambda v: not v.foreground_is_main(), 5, "the other program in front")
-        self.timeline.away.append([now(), None])
+        self.timeline.away.append([rig.now(), None])
         self.pause(0.3, 1.5)
-        self.timeline.away[-1][1] = now()
+        self.timeline.away[-1][1] = rig.now()
         self.click_caption(rig.MAIN_TITLE)
         self.wait_front("the dialog back in front")
 
@@ -258,39 +244,34 @@ def run(s, args, seed):
     print("ticks: %(ticks)d read the controller, %(ticks_sending)d sent (%(sends)d sends), %(ticks_idle)d idle; "
           "%(ticks_during_toggle)d while a tick box change landed, %(reads_during_write)d while the stick moved"
           % figures)
-    print("journal: %(opens)d opens, %(closes)d closes, %(uses)d uses, %(left_open)d left open, "
-          "%(no_unit_left)d opens with no unit left, %(faults)d faults" % figures["ledger"])
+    print(journal_line(figures["ledger"]))
     for at, f in readings:
         print(figures_row("at %d s" % at, f))
     print("report: %s" % s.case_file("report.json"))
     rig.check(not problems, "; ".join(problems))
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--build-dir", required=True)
-    parser.add_argument("--arch", choices=("win32", "win64"), required=True)
+def parse(argv):
+    parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--minutes", type=float, default=30)
     parser.add_argument("--seed", type=int)
     parser.add_argument("--units", default="27,35,45,57", help="the stand-in's units, in the order it hands them out")
-    args = parser.parse_args()
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
-    print("soak: seed %d, %g minutes, %s (replay: --seed %d)" % (seed, args.minutes, args.arch, seed), flush=True)
-    # Every wait is bounded; this bounds the whole run too, tearing down through the finally blocks.
-    rig.tear_down_on_signals(int(60 * args.minutes) + 600)
-    with rig.Session(args, "soak") as s:
-        s.case = "soak"
+    return parser.parse_known_args(argv)
+
+
+def main():
+    options, rig_argv = parse(sys.argv[1:])
+    seed = options.seed if options.seed is not None else random.SystemRandom().randrange(1 << 31)
+    print("soak: seed %d, %g minutes (replay: --seed %d)" % (seed, options.minutes, seed), flush=True)
+
+    def soak(s):
         try:
-            run(s, args, seed)
+            run(s, options, seed)
         except Exception:
-            shot = s.screenshot("failure")
-            traceback.print_exc(file=sys.stdout)
-            print("FAIL soak, seed %d; screenshot %s" % (seed, shot), flush=True)
-            return 1
-        finally:
-            s.stop_apps()
-    print("PASS soak, seed %d" % seed, flush=True)
-    return 0
+            print("soak failed, seed %d" % seed, flush=True)
+            raise
+    # Every wait is bounded; the budget bounds the whole run too, tearing down through the finally blocks.
+    return rig.main([soak], group="soak", argv=rig_argv, budget=int(60 * options.minutes) + 600)
 
 
 if __name__ == "__main__":

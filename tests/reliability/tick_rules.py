@@ -42,16 +42,12 @@ class Tick:
 
 def _pad_events(path):
     """(time, state or None) per controller call: the state of a successful read, None otherwise."""
-    for line in rig.PadJournal(path).lines():
-        words = line.split()
-        if len(words) < 2 or not words[0].isdigit():
-            continue
+    for e in rig.PadJournal(path).entries():
         state = None
-        if words[1].endswith(".GetDeviceState") and line.endswith("-> 0x00000000"):
-            fields = dict(w.split("=", 1) for w in words[2:] if "=" in w)
-            pressed = set() if fields["buttons"] == "-" else {int(b) for b in fields["buttons"].split(",")}
-            state = (int(fields["lX"]), int(fields["lY"]), int(0 in pressed), int(1 in pressed))
-        yield int(words[0]) / 1e6, state
+        if e["entry"].endswith(".GetDeviceState") and e.get("result") == "0x00000000":
+            pressed = set() if e["buttons"] == "-" else {int(b) for b in e["buttons"].split(",")}
+            state = (int(e["lX"]), int(e["lY"]), int(0 in pressed), int(1 in pressed))
+        yield e["time"], state
 
 
 def cut_ticks(pad_journal_path, entries):
