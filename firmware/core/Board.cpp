@@ -1,0 +1,105 @@
+#include "firmware/core/Board.h"
+
+CBoard::CBoard(uint32_t nSerialNumber)
+    : m_nSerialNumber(nSerialNumber), m_parser(), m_drive(), m_failsafe(), m_bGreeted(false), m_nLastSeq(0),
+      m_abyAnswer(), m_nAnswerSize(0)
+{
+}
+
+void CBoard::Receive(uint8_t byte, uint32_t nowMs)
+{
+    m_parser.Push(byte);
+    Frame frame;
+    while (m_parser.Next(frame))
+    {
+        if (Accept(frame) && Apply(frame))
+        {
+            m_nLastSeq = frame.seq;
+            m_failsafe.Arm(nowMs);
+        }
+    }
+}
+
+void CBoard::Tick(uint32_t nowMs)
+{
+    if (m_failsafe.Trips(nowMs))
+        m_drive.Neutral();
+}
+
+uint8_t CBoard::TakeAnswer(uint8_t* out)
+{
+    const uint8_t size = m_nAnswerSize;
+    for (uint8_t i = 0; i < size; ++i)
+        out[i] = m_abyAnswer[i];
+    m_nAnswerSize = 0;
+    return size;
+}
+
+void CBoard::Channels(uint16_t* widths) const
+{
+    m_drive.Channels(widths);
+}
+
+bool CBoard::IdleHigh() const
+{
+    return m_drive.Settings().bIdleHigh;
+}
+
+bool CBoard::IsLinked() const
+{
+    return m_failsafe.IsLinked();
+}
+
+bool CBoard::Accept(const Frame& frame)
+{
+    // A greeting starts the count afresh: the library may have restarted while the board ran on.
+    if (frame.type == FRAME_HELLO)
+        return frame.size == 0;
+    const uint8_t ahead = static_cast<uint8_t>(frame.seq - m_nLastSeq);
+    return m_bGreeted && ahead >= 1 && ahead <= SEQUENCE_WINDOW;
+}
+
+bool CBoard::Apply(const Frame& frame)
+{
+    switch (frame.type)
+    {
+    case FRAME_HELLO:
+    {
+        m_bGreeted = true;
+        const uint8_t answer[HELLO_ANSWER_SIZE] = {
+            PROTOCOL_VERSION, static_cast<uint8_t>(m_nSerialNumber), static_cast<uint8_t>(m_nSerialNumber >> 8),
+            static_cast<uint8_t>(m_nSerialNumber >> 16), static_cast<uint8_t>(m_nSerialNumber >> 24)};
+        Answer(FRAME_HELLO_ANSWER, frame.seq, answer, HELLO_ANSWER_SIZE);
+        return true;
+    }
+    case FRAME_CONFIG:
+    {
+        DriveSettings settings;
+        const bool valid = DriveSettings::Decode(frame.payload, frame.size, settings);
+        if (valid)
+            m_drive.Configure(settings);
+        const uint8_t result = valid ? CONFIG_ACCEPTED : CONFIG_REJECTED;
+        Answer(FRAME_CONFIG_ANSWER, frame.seq, &result, 1);
+        return valid;
+    }
+    case FRAME_COMMAND:
+        return frame.size == 1 && m_drive.Command(frame.payload[0]);
+    case FRAME_BOOST:
+        if (frame.size != 1 || frame.payload[0] > 1)
+            return false;
+        m_drive.SetBoost(frame.payload[0] == 1);
+        return true;
+    case FRAME_NEUTRAL:
+        if (frame.size != 0)
+            return false;
+        m_drive.Neutral();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CBoard::Answer(uint8_t type, uint8_t seq, const uint8_t* payload, uint8_t size)
+{
+    m_nAnswerSize = EncodeFrame(type, seq, payload, size, m_abyAnswer);
+}

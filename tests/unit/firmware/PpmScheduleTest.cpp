@@ -1,0 +1,61 @@
+#include "firmware/core/PpmSchedule.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<uint16_t> OneFrame(CPpmSchedule& schedule)
+{
+    EXPECT_TRUE(schedule.AtFrameStart());
+    std::vector<uint16_t> steps;
+    for (uint8_t i = 0; i < PPM_STEPS; ++i)
+        steps.push_back(schedule.Next());
+    return steps;
+}
+
+// Channel widths as a receiver measures them: from one separator's start to the next.
+std::vector<uint16_t> Measured(const std::vector<uint16_t>& steps)
+{
+    std::vector<uint16_t> widths;
+    for (uint8_t ch = 0; ch < PPM_CHANNELS; ++ch)
+        widths.push_back(static_cast<uint16_t>(steps[2 * ch] + steps[2 * ch + 1]));
+    return widths;
+}
+
+TEST(PpmSchedule, FrameCarriesTheLatchedWidthsIn22500Us)
+{
+    CPpmSchedule schedule;
+    const std::vector<uint16_t> centred(PPM_CHANNELS, PPM_CENTRE_US);
+    EXPECT_EQ(centred, Measured(OneFrame(schedule))) << "centred before any latch";
+
+    const uint16_t widths[PPM_CHANNELS] = {1000, 2000, 1500, 1234, 1750, 1250, 1999, 1001};
+    schedule.Latch(widths);
+    const std::vector<uint16_t> steps = OneFrame(schedule);
+    EXPECT_EQ(std::vector<uint16_t>(widths, widths + PPM_CHANNELS), Measured(steps));
+    unsigned total = 0;
+    for (uint8_t i = 0; i < PPM_STEPS; ++i)
+    {
+        total += steps[i];
+        if (i % 2 == 0)
+        {
+            EXPECT_EQ(PPM_SEPARATOR_US, steps[i]) << "step " << int(i);
+        }
+    }
+    EXPECT_EQ(PPM_FRAME_US, total);
+    EXPECT_EQ(22500u - 300u - 11734u, steps[PPM_STEPS - 1]) << "sync gap";
+}
+
+TEST(PpmSchedule, WidthsOutsideWhatRadiosTakeAreHeldAtTheEdges)
+{
+    CPpmSchedule schedule;
+    const uint16_t widths[PPM_CHANNELS] = {0, 799, 800, 2200, 2201, 65535, 1500, 1500};
+    schedule.Latch(widths);
+    const std::vector<uint16_t> expected = {800, 800, 800, 2200, 2200, 2200, 1500, 1500};
+    const std::vector<uint16_t> steps = OneFrame(schedule);
+    EXPECT_EQ(expected, Measured(steps));
+    EXPECT_GE(steps[PPM_STEPS - 1], 4000) << "the sync gap stays long enough to be seen";
+}
+
+} // namespace
