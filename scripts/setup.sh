@@ -24,6 +24,7 @@ PACKAGES=(
   wine wine64 wine32:i386 xvfb openbox xdotool x11-utils imagemagick fonts-ipafont-gothic locales
   googletest cmake ninja-build python3 g++ file
   clang libclang-rt-14-dev
+  gcc-avr avr-libc simavr libsimavr-dev libelf-dev
 )
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
