@@ -27,7 +27,6 @@ volatile uint16_t g_anWidths[PPM_CHANNELS];
 volatile bool g_bIdleHigh;
 
 CPpmSchedule g_schedule; // the timer interrupt's own
-bool g_bPinIdleHigh;      // likewise
 
 // The board's serial number, set when flashing (avrdude's eeprom memory, 4 bytes little-endian).
 uint32_t EEMEM g_nSerialNumberEeprom = 1;
@@ -50,7 +49,8 @@ ISR(TIMER0_COMPA_vect)
     g_nMillis = g_nMillis + 1;
 }
 
-// The pin has just toggled; the compare register gets the end of the level it now holds.
+// The pin has just toggled (OC1A idles low after reset); the compare register gets the end of the
+// level it now holds.
 ISR(TIMER1_COMPA_vect)
 {
     if (g_schedule.AtFrameStart())
@@ -58,16 +58,9 @@ ISR(TIMER1_COMPA_vect)
         uint16_t widths[PPM_CHANNELS];
         for (uint8_t i = 0; i < PPM_CHANNELS; ++i)
             widths[i] = g_anWidths[i];
-        g_schedule.Latch(widths);
+        g_schedule.Latch(widths, g_bIdleHigh);
     }
-    const uint16_t length = g_schedule.Next();
-    OCR1A = static_cast<uint16_t>(OCR1A + length * TIMER1_TICKS_PER_US);
-    // Entering the sync gap, the pin idles: the one moment a new polarity can take over cleanly.
-    if (g_schedule.AtFrameStart() && g_bPinIdleHigh != g_bIdleHigh)
-    {
-        TCCR1C = _BV(FOC1A);
-        g_bPinIdleHigh = !g_bPinIdleHigh;
-    }
+    OCR1A = static_cast<uint16_t>(OCR1A + g_schedule.Next() * TIMER1_TICKS_PER_US);
 }
 
 namespace {

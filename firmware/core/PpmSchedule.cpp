@@ -1,6 +1,6 @@
 #include "firmware/core/PpmSchedule.h"
 
-CPpmSchedule::CPpmSchedule() : m_anWidths(), m_nStep(0)
+CPpmSchedule::CPpmSchedule() : m_anWidths(), m_nStep(0), m_bIdleHigh(false), m_bWantIdleHigh(false), m_nGapRestUs(0)
 {
     for (uint8_t i = 0; i < PPM_CHANNELS; ++i)
         m_anWidths[i] = PPM_CENTRE_US;
@@ -11,8 +11,9 @@ bool CPpmSchedule::AtFrameStart() const
     return m_nStep == 0;
 }
 
-void CPpmSchedule::Latch(const uint16_t* widths)
+void CPpmSchedule::Latch(const uint16_t* widths, bool idleHigh)
 {
+    m_bWantIdleHigh = idleHigh;
     for (uint8_t i = 0; i < PPM_CHANNELS; ++i)
     {
         const uint16_t w = widths[i];
@@ -22,6 +23,13 @@ void CPpmSchedule::Latch(const uint16_t* widths)
 
 uint16_t CPpmSchedule::Next()
 {
+    if (m_nGapRestUs != 0)
+    {
+        const uint16_t rest = m_nGapRestUs;
+        m_nGapRestUs = 0;
+        m_nStep = 0;
+        return rest;
+    }
     const uint8_t step = m_nStep;
     m_nStep = static_cast<uint8_t>((step + 1) % PPM_STEPS);
     if (step % 2 == 0)
@@ -32,5 +40,11 @@ uint16_t CPpmSchedule::Next()
     uint16_t used = PPM_SEPARATOR_US;
     for (uint8_t i = 0; i < PPM_CHANNELS; ++i)
         used = static_cast<uint16_t>(used + m_anWidths[i]);
-    return static_cast<uint16_t>(PPM_FRAME_US - used);
+    const uint16_t gap = static_cast<uint16_t>(PPM_FRAME_US - used);
+    if (m_bWantIdleHigh == m_bIdleHigh)
+        return gap;
+    m_bIdleHigh = m_bWantIdleHigh;
+    m_nStep = step; // the gap goes on after the blip
+    m_nGapRestUs = static_cast<uint16_t>(gap - PPM_FLIP_US);
+    return PPM_FLIP_US;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,7 +33,7 @@ TEST(PpmSchedule, FrameCarriesTheLatchedWidthsIn22500Us)
     EXPECT_EQ(centred, Measured(OneFrame(schedule))) << "centred before any latch";
 
     const uint16_t widths[PPM_CHANNELS] = {1000, 2000, 1500, 1234, 1750, 1250, 1999, 1001};
-    schedule.Latch(widths);
+    schedule.Latch(widths, false);
     const std::vector<uint16_t> steps = OneFrame(schedule);
     EXPECT_EQ(std::vector<uint16_t>(widths, widths + PPM_CHANNELS), Measured(steps));
     unsigned total = 0;
@@ -51,11 +53,49 @@ TEST(PpmSchedule, WidthsOutsideWhatRadiosTakeAreHeldAtTheEdges)
 {
     CPpmSchedule schedule;
     const uint16_t widths[PPM_CHANNELS] = {0, 799, 800, 2200, 2201, 65535, 1500, 1500};
-    schedule.Latch(widths);
+    schedule.Latch(widths, false);
     const std::vector<uint16_t> expected = {800, 800, 800, 2200, 2200, 2200, 1500, 1500};
     const std::vector<uint16_t> steps = OneFrame(schedule);
     EXPECT_EQ(expected, Measured(steps));
     EXPECT_GE(steps[PPM_STEPS - 1], 4000) << "the sync gap stays long enough to be seen";
+}
+
+TEST(PpmSchedule, NewIdleLevelTakesOverInTheSyncGap)
+{
+    CPpmSchedule schedule;
+    const uint16_t centred[PPM_CHANNELS] = {1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500};
+    bool pinHigh = false; // as after reset; the timer toggles it at the end of each step
+    bool idleHigh = false;
+    for (bool wanted : {false, true, true, false})
+    {
+        SCOPED_TRACE(std::string("from idle ") + (idleHigh ? "high" : "low") + " to " + (wanted ? "high" : "low"));
+        ASSERT_TRUE(schedule.AtFrameStart());
+        schedule.Latch(centred, wanted);
+        std::vector<std::pair<bool, uint16_t>> levels;
+        do
+        {
+            pinHigh = !pinHigh;
+            levels.push_back({pinHigh, schedule.Next()});
+        } while (!schedule.AtFrameStart() && levels.size() < 2 * PPM_STEPS);
+
+        unsigned total = 0;
+        for (const auto& level : levels)
+            total += level.second;
+        EXPECT_EQ(PPM_FRAME_US, total);
+        for (uint8_t i = 0; i < PPM_STEPS; i += 2)
+        {
+            EXPECT_EQ(std::make_pair(!idleHigh, PPM_SEPARATOR_US), levels[i]) << "separator at step " << int(i);
+        }
+        const bool flips = wanted != idleHigh;
+        ASSERT_EQ(PPM_STEPS + (flips ? 1u : 0u), levels.size());
+        if (flips)
+        {
+            EXPECT_EQ(std::make_pair(idleHigh, PPM_FLIP_US), levels[PPM_STEPS - 1]) << "the blip";
+        }
+        EXPECT_EQ(wanted, levels.back().first) << "the gap ends at the new idle level";
+        EXPECT_GE(levels.back().second, 4000);
+        idleHigh = wanted;
+    }
 }
 
 } // namespace

@@ -1,0 +1,145 @@
+"""The serial unit's firmware in simavr, through its pty: greeting, every command code on the PPM
+pin, boost, stop, settings, the failsafe and neutral at power-on.
+    board_sim_test.py BOARD_SIM FIRMWARE_ELF"""
+
+import os
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "support"))
+from board_sim import (BOOST, COMMAND, CONFIG, CONFIG_ANSWER, HELLO_ANSWER, NEUTRAL, Board,  # noqa: E402
+                       config_payload)
+
+SERIAL_NUMBER = 0x00C0FFEE
+FAILSAFE_MS = 250
+NEUTRAL_WIDTHS = [1500] * 8
+
+# Command code -> (steering, throttle) on channels 1 and 2, with the default settings.
+DRIVE = {
+    0: (1500, 1750), 1: (1500, 1250), 2: (1000, 1500), 3: (2000, 1500),
+    4: (1000, 1750), 5: (2000, 1750), 6: (1000, 1250), 7: (2000, 1250), 9: (1500, 1500),
+}
+
+
+def check(condition, what):
+    if not condition:
+        raise AssertionError(what)
+
+
+def widths_are(expected):
+    return lambda f: f.widths == expected
+
+
+def drive_widths(steering, throttle):
+    return [steering, throttle] + [1500] * 6
+
+
+def power_on_is_neutral(board):
+    frames = [board.wait_frame(lambda f: True, after=i) for i in range(3)]
+    check(all(frames), "three PPM frames before any byte is sent")
+    for f in frames:
+        check(f.widths == NEUTRAL_WIDTHS, f"neutral at power-on, got {f.widths}")
+        check(f.idle == "low" and f.length_us == 22500, f"idle low, 22.5 ms frames: {f.idle} {f.length_us}")
+        check(f.shortest_pulse_us == f.longest_pulse_us == 300, "300 us separators")
+    mark, _ = board.mark()
+    board.open()
+    board.send(COMMAND, bytes([0]))
+    time.sleep(0.1)
+    check(board.wait_frame(lambda f: f.widths != NEUTRAL_WIDTHS, timeout=0.2, after=mark) is None,
+          "a command before the greeting moves nothing")
+
+
+def greeting_gives_version_and_serial_number(board):
+    board.open()
+    seq, answer = board.greet()
+    check(answer is not None, "an answer to the greeting")
+    kind, answer_seq, payload = answer
+    check(kind == HELLO_ANSWER and answer_seq == seq, f"greeting answered: {answer}")
+    check(payload == bytes([1]) + SERIAL_NUMBER.to_bytes(4, "little"), f"version 1 and serial number: {payload}")
+
+
+def every_code_moves_the_right_channels(board):
+    board.open()
+    board.greet()
+    for code, (steering, throttle) in DRIVE.items():
+        mark, _ = board.mark()
+        board.send(COMMAND, bytes([code]))
+        got = board.wait_frame(widths_are(drive_widths(steering, throttle)), timeout=0.2, after=mark)
+        check(got is not None, f"code {code}: {steering}/{throttle} within 200 ms, last {board.frames[-1].widths}")
+    mark, _ = board.mark()
+    board.send(COMMAND, bytes([0]))
+    board.send(BOOST, bytes([1]))
+    check(board.wait_frame(widths_are(drive_widths(1500, 2000)), timeout=0.2, after=mark),
+          "boost raises the forward throttle to its end")
+    board.send(COMMAND, bytes([9]))
+    check(board.wait_frame(widths_are(NEUTRAL_WIDTHS), timeout=0.2, after=mark), "stop gives neutral")
+    board.send(COMMAND, bytes([1]))
+    board.send(NEUTRAL)
+    check(board.wait_frame(widths_are(NEUTRAL_WIDTHS), timeout=0.2, after=board.mark()[0]), "neutral frame")
+
+
+def silence_gives_neutral_after_250_ms(board):
+    board.open()
+    _, leds_mark = board.mark()
+    board.greet()
+    greeted_ms = board.wait_led(1, leds_mark)
+    check(greeted_ms is not None and board.wait_led(0, leds_mark, since_ms=greeted_ms) is not None,
+          "the greeting counts as a valid frame, then silence")
+    for _ in range(2):
+        frames_mark, leds_mark = board.mark()
+        board.send(COMMAND, bytes([5]))
+        linked_ms = board.wait_led(1, leds_mark)
+        check(linked_ms is not None, "the link LED lights at the first valid frame")
+        check(board.wait_frame(widths_are(drive_widths(2000, 1750)), timeout=0.2, after=frames_mark),
+              "forward right")
+        unlinked_ms = board.wait_led(0, leds_mark, since_ms=linked_ms)
+        check(unlinked_ms is not None, "the link LED goes out when frames stop")
+        check(FAILSAFE_MS <= unlinked_ms - linked_ms <= FAILSAFE_MS + 2,
+              f"failsafe after {unlinked_ms - linked_ms} ms of silence")
+        neutral = board.wait_frame(widths_are(NEUTRAL_WIDTHS), timeout=0.2, after=frames_mark)
+        check(neutral and neutral.board_ms - unlinked_ms <= 2 * 22.5 + 1,
+              "neutral on the pin within the next frame")
+
+
+def settings_change_range_order_and_polarity(board):
+    board.open()
+    board.greet()
+    payload = config_payload(steering=(1100, 1520, 1900), throttle=(988, 1500, 2012), flags=1 | 4,
+                             normal=25, boost=75, channels=(3, 2))
+    seq = board.send(CONFIG, payload)
+    check(board.read_frame() == (CONFIG_ANSWER, seq, bytes([0])), "settings accepted")
+    mark, _ = board.mark()
+    board.send(COMMAND, bytes([4]))
+    expected = [1500, 1500, 1500 + 128, 1900, 1500, 1500, 1500, 1500]
+    got = board.wait_frame(lambda f: f.widths == expected and f.idle == "high", timeout=0.3, after=mark)
+    check(got is not None, f"forward left with the settings, idle high: last {board.frames[-1].widths}")
+    check(got.length_us == 22500 and got.shortest_pulse_us == got.longest_pulse_us == 300, "frame shape kept")
+    seq = board.send(CONFIG, config_payload(normal=101))
+    check(board.read_frame() == (CONFIG_ANSWER, seq, bytes([1])), "bad settings refused")
+
+
+CASES = [power_on_is_neutral, greeting_gives_version_and_serial_number, every_code_moves_the_right_channels,
+         silence_gives_neutral_after_250_ms, settings_change_range_order_and_polarity]
+
+
+def main():
+    sim, elf = sys.argv[1:3]
+    failed = 0
+    for case in CASES:
+        board = Board(sim, elf, SERIAL_NUMBER)
+        try:
+            case(board)
+            print(f"PASS {case.__name__}")
+        except Exception:  # report every case, then fail the run
+            failed += 1
+            print(f"FAIL {case.__name__}")
+            traceback.print_exc()
+        finally:
+            board.stop()
+    print(f"{len(CASES) - failed} of {len(CASES)} passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
