@@ -24,6 +24,7 @@ void CJournal::Write(const std::string& text)
 {
     if (m_pFile == nullptr)
         return;
+    std::lock_guard<std::mutex> guard(m_lock);
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     const long long nMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
     std::fprintf(m_pFile, "%lld %s\n", nMicroseconds, text.c_str());

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 // One line per event, each led by a monotonic time in microseconds and flushed at once,
-// so a reader sees every call that has returned.
+// so a reader sees every call that has returned. Serial units' writer threads write to it as well.
 class CJournal
 {
 public:
@@ -18,5 +19,6 @@ public:
     void Write(const std::string& text);
 
 private:
+    std::mutex m_lock; // lines from several threads stay whole and in time order
     std::FILE* m_pFile = nullptr;
 };

@@ -114,6 +114,7 @@ const NumberSetting NUMBER_SETTINGS[] = {
     {"FAULT_COMMAND_EVERY", &ZantrySettings::nCommandFailEvery, 0, 1000000},
     {"DELAY_MS", &ZantrySettings::nDelayMs, 0, 10000},
     {"HOLD_MS", &ZantrySettings::nHoldMs, 1, 60000},
+    {"SERIAL_GREET_MS", &ZantrySettings::nSerialGreetMs, 100, 10000},
 };
 
 struct UnitListSetting
@@ -129,6 +130,120 @@ const UnitListSetting UNIT_LIST_SETTINGS[] = {
     {"FAULT_INFO_FAIL_BAND", &ZantrySettings::infoFailBandUnits},
 };
 
+// PORT:BAND items; the last colon splits, so a port name may hold one.
+bool ParseSerialUnits(const std::string& text, std::vector<SerialUnitSetting>& units)
+{
+    units.clear();
+    const std::string value = Trim(text);
+    if (value.empty() || Upper(value) == "NONE")
+        return true;
+    for (const std::string& item : SplitCommas(value))
+    {
+        const std::size_t colon = item.rfind(':');
+        long nBand = 0;
+        if (colon == std::string::npos || colon == 0 || !ParseNumber(item.substr(colon + 1), 0, 255, nBand) ||
+            units.size() == MAX_UNITS)
+            return false;
+        units.push_back(SerialUnitSetting{Trim(item.substr(0, colon)), static_cast<std::uint8_t>(nBand)});
+    }
+    return true;
+}
+
+bool ParseNumbers(const std::string& text, std::size_t nCount, long nMin, long nMax, std::vector<long>& numbers)
+{
+    numbers.clear();
+    for (const std::string& item : SplitCommas(text))
+    {
+        long nValue = 0;
+        if (!ParseNumber(item, nMin, nMax, nValue))
+            return false;
+        numbers.push_back(nValue);
+    }
+    return numbers.size() == nCount;
+}
+
+// The board's own check decides what it takes, so the library refuses just the same.
+bool IsValidDrive(const DriveSettings& drive)
+{
+    std::uint8_t payload[CONFIG_PAYLOAD_SIZE];
+    drive.Encode(payload);
+    DriveSettings decoded = drive;
+    return DriveSettings::Decode(payload, CONFIG_PAYLOAD_SIZE, decoded);
+}
+
+// One of the serial drive settings, parsed into drive; false when malformed.
+bool ParseSerialDrive(const SettingEntry& entry, DriveSettings& drive)
+{
+    std::vector<long> n;
+    const std::string value = Upper(Trim(entry.value));
+    if (entry.key == "SERIAL_STEERING" || entry.key == "SERIAL_THROTTLE")
+    {
+        if (!ParseNumbers(entry.value, 3, 0, 65535, n))
+            return false;
+        ChannelRange& range = entry.key == "SERIAL_STEERING" ? drive.steering : drive.throttle;
+        range.nLowUs = static_cast<std::uint16_t>(n[0]);
+        range.nCentreUs = static_cast<std::uint16_t>(n[1]);
+        range.nHighUs = static_cast<std::uint16_t>(n[2]);
+    }
+    else if (entry.key == "SERIAL_REVERSE")
+    {
+        drive.steering.bReversed = drive.throttle.bReversed = false;
+        if (value.empty() || value == "NONE")
+            return true;
+        for (const std::string& item : SplitCommas(value))
+        {
+            if (item == "STEERING")
+                drive.steering.bReversed = true;
+            else if (item == "THROTTLE")
+                drive.throttle.bReversed = true;
+            else
+                return false;
+        }
+    }
+    else if (entry.key == "SERIAL_LEVELS")
+    {
+        if (!ParseNumbers(entry.value, 2, 0, 100, n))
+            return false;
+        drive.nNormalPercent = static_cast<std::uint8_t>(n[0]);
+        drive.nBoostPercent = static_cast<std::uint8_t>(n[1]);
+    }
+    else if (entry.key == "SERIAL_CHANNELS")
+    {
+        if (!ParseNumbers(entry.value, 2, 1, PPM_CHANNELS, n))
+            return false;
+        drive.nSteeringChannel = static_cast<std::uint8_t>(n[0] - 1);
+        drive.nThrottleChannel = static_cast<std::uint8_t>(n[1] - 1);
+    }
+    else // SERIAL_IDLE
+    {
+        if (value != "LOW" && value != "HIGH")
+            return false;
+        drive.bIdleHigh = value == "HIGH";
+    }
+    return IsValidDrive(drive);
+}
+
+struct SerialDriveSetting
+{
+    const char* key;
+    const char* form;
+    const char* byDefault; // as the setting would be written
+};
+
+const SerialDriveSetting SERIAL_DRIVE_SETTINGS[] = {
+    {"SERIAL_STEERING", "low,centre,high in microseconds, within 800-2200 and each above the one before", "1000,1500,2000"},
+    {"SERIAL_THROTTLE", "low,centre,high in microseconds, within 800-2200 and each above the one before", "1000,1500,2000"},
+    {"SERIAL_REVERSE", "steering, throttle, both comma-separated, or none", "none"},
+    {"SERIAL_LEVELS", "normal,boost percentages (0-100)", "50,100"},
+    {"SERIAL_CHANNELS", "two different channels steering,throttle (1-8)", "1,2"},
+    {"SERIAL_IDLE", "low or high", "low"},
+};
+
+std::string Microseconds(const ChannelRange& range)
+{
+    return std::to_string(range.nLowUs) + "," + std::to_string(range.nCentreUs) + "," + std::to_string(range.nHighUs);
+}
+
 // Applies one entry; false when its key is none of ours.
 bool ApplyEntry(const SettingEntry& entry, ZantrySettings& settings, std::vector<std::string>& errors)
 {
@@ -141,6 +256,29 @@ bool ApplyEntry(const SettingEntry& entry, ZantrySettings& settings, std::vector
                              JoinBands(defaults.bands));
             settings.bands = defaults.bands;
         }
+        return true;
+    }
+    if (entry.key == "SERIAL_UNITS")
+    {
+        if (!ParseSerialUnits(entry.value, settings.serialUnits))
+        {
+            Complain(errors, PREFIX + Quoted(entry) + ": not a list of at most 16 PORT:BAND items (band 0-255) or \"none\"; using none");
+            settings.serialUnits.clear();
+        }
+        return true;
+    }
+    for (const SerialDriveSetting& drive : SERIAL_DRIVE_SETTINGS)
+    {
+        if (entry.key != drive.key)
+            continue;
+        DriveSettings changed = settings.serialDrive;
+        if (!ParseSerialDrive(entry, changed))
+        {
+            Complain(errors, PREFIX + Quoted(entry) + ": not " + drive.form + "; using " + drive.byDefault);
+            if (!ParseSerialDrive(SettingEntry{entry.key, drive.byDefault, entry.origin}, changed))
+                changed = settings.serialDrive; // the default clashes with another setting: that one stays
+        }
+        settings.serialDrive = changed;
         return true;
     }
     if (entry.key == "JOURNAL")
@@ -266,5 +404,23 @@ std::string DescribeSettings(const ZantrySettings& settings)
            " open_zero=" + JoinNumbers(settings.openZeroUnits) + " info_fail=" + JoinNumbers(settings.infoFailUnits) +
            " info_fail_band=" + JoinNumbers(settings.infoFailBandUnits) +
            " command_every=" + std::to_string(settings.nCommandFailEvery) +
-           " delay_ms=" + std::to_string(settings.nDelayMs) + " hold_ms=" + std::to_string(settings.nHoldMs);
+           " delay_ms=" + std::to_string(settings.nDelayMs) + " hold_ms=" + std::to_string(settings.nHoldMs) +
+           DescribeSerialSettings(settings);
+}
+
+std::string DescribeSerialSettings(const ZantrySettings& settings)
+{
+    if (settings.serialUnits.empty())
+        return std::string();
+    std::string units;
+    for (const SerialUnitSetting& unit : settings.serialUnits)
+        units += (units.empty() ? "" : ",") + Printable(unit.port) + ":" + std::to_string(unit.byBand);
+    const DriveSettings& d = settings.serialDrive;
+    const char* reverse = d.steering.bReversed ? (d.throttle.bReversed ? "steering,throttle" : "steering")
+                                               : (d.throttle.bReversed ? "throttle" : "none");
+    return " serial_units=" + units + " serial_steering=" + Microseconds(d.steering) +
+           " serial_throttle=" + Microseconds(d.throttle) + " serial_reverse=" + reverse +
+           " serial_levels=" + std::to_string(d.nNormalPercent) + "," + std::to_string(d.nBoostPercent) +
+           " serial_channels=" + std::to_string(d.nSteeringChannel + 1) + "," + std::to_string(d.nThrottleChannel + 1) +
+           " serial_idle=" + (d.bIdleHigh ? "high" : "low") + " serial_greet_ms=" + std::to_string(settings.nSerialGreetMs);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "firmware/core/DriveSettings.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +10,13 @@
 // ZantryLib.ini beside the library. The environment wins over the file.
 
 const std::size_t MAX_UNITS = 16;
+
+// A board on a serial port standing for one unit: the port's name and the band the unit reports.
+struct SerialUnitSetting
+{
+    std::string port;
+    std::uint8_t byBand;
+};
 
 struct ZantrySettings
 {
@@ -20,6 +29,9 @@ struct ZantrySettings
     int nCommandFailEvery = 0;                       // every Nth TxCommand fails; 0: never
     int nDelayMs = 0;                                // each call takes this long
     int nHoldMs = 150;                               // how long a model moves after a command
+    std::vector<SerialUnitSetting> serialUnits;      // after the simulated units, in open order
+    DriveSettings serialDrive = DriveSettings::Defaults(); // sent to each board after its greeting
+    int nSerialGreetMs = 3000;                       // the wait for a board's greeting at the port's first open
 };
 
 // One setting as found: key without the ZANTRY_ prefix, in capitals; origin names it in messages.
@@ -45,3 +57,5 @@ std::string Printable(const std::string& text);
 
 // The effective settings as "key=value" words, for the journal's first line.
 std::string DescribeSettings(const ZantrySettings& settings);
+// The serial units' part of it: empty without serial units.
+std::string DescribeSerialSettings(const ZantrySettings& settings);

@@ -162,6 +162,11 @@ int CSimulator::Boost(TxHandle hTransmitter, int nOn)
     return nStatus;
 }
 
+bool CSimulator::HasFreeUnit() const
+{
+    return std::any_of(m_units.begin(), m_units.end(), [](const Unit& unit) { return unit.hHandle == 0 && !unit.bRefused; });
+}
+
 CSimulator::Unit* CSimulator::UnitFor(TxHandle hTransmitter)
 {
     if (hTransmitter == 0)

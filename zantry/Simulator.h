@@ -23,6 +23,9 @@ public:
     int GetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo);
     int Boost(TxHandle hTransmitter, int nOn);
 
+    // True while an open would reach a unit (one no handle holds and not refused).
+    bool HasFreeUnit() const;
+
 private:
     struct Unit
     {

@@ -1,6 +1,7 @@
 #include "transmitter/ZantryLib.h"
 #include "zantry/Settings.h"
 #include "zantry/SettingsSource.h"
+#include "zantry/SerialUnits.h"
 #include "zantry/Simulator.h"
 
 #include <cstdio>
@@ -16,8 +17,14 @@ struct Library
     std::mutex lock;
     CJournal journal;
     CSimulator simulator;
+    CSerialUnits serial; // after the simulated units
 
-    explicit Library(const ZantrySettings& settings) : simulator(settings, journal) {}
+    explicit Library(const ZantrySettings& settings)
+        : simulator(settings, journal), serial(settings, journal, settings.bands.size())
+    {
+    }
+
+    bool ForSerial(TxHandle hTransmitter) const { return serial.Holds(hTransmitter); }
 };
 
 // Never destroyed: a caller may still close its handles while the process's statics go away.
@@ -49,6 +56,8 @@ int WINAPI TxOpen(TxHandle* phTransmitter, int nContext, int nFlags)
 {
     Library& library = TheLibrary();
     std::lock_guard<std::mutex> guard(library.lock);
+    if (!library.serial.IsEmpty() && !library.simulator.HasFreeUnit())
+        return library.serial.Open(phTransmitter, nContext, nFlags);
     return library.simulator.Open(phTransmitter, nContext, nFlags);
 }
 
@@ -56,6 +65,8 @@ int WINAPI TxClose(TxHandle hTransmitter, int nReserved)
 {
     Library& library = TheLibrary();
     std::lock_guard<std::mutex> guard(library.lock);
+    if (library.ForSerial(hTransmitter))
+        return library.serial.Close(hTransmitter, nReserved);
     return library.simulator.Close(hTransmitter, nReserved);
 }
 
@@ -63,6 +74,8 @@ int WINAPI TxCommand(TxHandle hTransmitter, int nCode, int nReserved)
 {
     Library& library = TheLibrary();
     std::lock_guard<std::mutex> guard(library.lock);
+    if (library.ForSerial(hTransmitter))
+        return library.serial.Command(hTransmitter, nCode, nReserved);
     return library.simulator.Command(hTransmitter, nCode, nReserved);
 }
 
@@ -70,6 +83,8 @@ int WINAPI TxGetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo)
 {
     Library& library = TheLibrary();
     std::lock_guard<std::mutex> guard(library.lock);
+    if (library.ForSerial(hTransmitter))
+        return library.serial.GetInfo(hTransmitter, pInfo);
     return library.simulator.GetInfo(hTransmitter, pInfo);
 }
 
@@ -77,6 +92,8 @@ int WINAPI TxBoost(TxHandle hTransmitter, int nOn)
 {
     Library& library = TheLibrary();
     std::lock_guard<std::mutex> guard(library.lock);
+    if (library.ForSerial(hTransmitter))
+        return library.serial.Boost(hTransmitter, nOn);
     return library.simulator.Boost(hTransmitter, nOn);
 }
 

@@ -12,5 +12,8 @@ enum ZantryStatus
     ZANTRY_BAD_BOOST = 21,     // TxBoost: not 0 or 1
     ZANTRY_INFO_FAULT = 22,    // TxGetInfo: injected fault
     ZANTRY_COMMAND_FAULT = 23, // TxCommand: injected fault
-    ZANTRY_BAD_POINTER = 24    // a null address
+    ZANTRY_BAD_POINTER = 24,   // a null address
+    ZANTRY_PORT_FAILED = 25,   // TxOpen: a serial unit's port is missing, busy or no serial port
+    ZANTRY_NO_ANSWER = 26,     // TxOpen: a serial unit's board gave no or a wrong answer
+    ZANTRY_UNIT_LOST = 27      // a serial unit's board can no longer be written to
 };

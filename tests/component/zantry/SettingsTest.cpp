@@ -67,6 +67,55 @@ TEST(SettingsTest, AppliesEachSettingOrFallsBackToItsDefault)
     }
 }
 
+const std::string SERIAL_DEFAULTS = " serial_steering=1000,1500,2000 serial_throttle=1000,1500,2000 "
+                                    "serial_reverse=none serial_levels=50,100 serial_channels=1,2 serial_idle=low "
+                                    "serial_greet_ms=3000";
+
+const SettingsCase kSerialCases[] = {
+    {"no serial units", {Env("SERIAL_LEVELS", "20,40")}, "", 0},
+    {"two ports", {Env("SERIAL_UNITS", "COM3:27, COM4 :45")}, " serial_units=COM3:27,COM4:45" + SERIAL_DEFAULTS, 0},
+    {"device paths", {Env("SERIAL_UNITS", "\\\\.\\COM12:57,/dev/pts/3:35")},
+     " serial_units=\\\\.\\COM12:57,/dev/pts/3:35" + SERIAL_DEFAULTS, 0},
+    {"every drive setting",
+     {Env("SERIAL_UNITS", "COM3:27"), Env("SERIAL_STEERING", "1100,1520,1900"), Env("SERIAL_THROTTLE", "988,1500,2012"),
+      Env("SERIAL_REVERSE", "throttle,steering"), Env("SERIAL_LEVELS", "25,75"), Env("SERIAL_CHANNELS", "4,3"),
+      Env("SERIAL_IDLE", "HIGH"), Env("SERIAL_GREET_MS", "1500")},
+     " serial_units=COM3:27 serial_steering=1100,1520,1900 serial_throttle=988,1500,2012 "
+     "serial_reverse=steering,throttle serial_levels=25,75 serial_channels=4,3 serial_idle=high serial_greet_ms=1500",
+     0},
+    {"ports without a band", {Env("SERIAL_UNITS", "COM3:27,COM4"), Env("SERIAL_LEVELS", "1,2")}, "", 1},
+    {"a band beyond a byte", {Env("SERIAL_UNITS", "COM3:256")}, "", 1},
+    {"a band without a port", {Env("SERIAL_UNITS", ":27")}, "", 1},
+    {"settings no radio takes",
+     {Env("SERIAL_UNITS", "COM3:27"), Env("SERIAL_STEERING", "700,1500,2000"), Env("SERIAL_THROTTLE", "1500,1500,2000"),
+      Env("SERIAL_REVERSE", "sideways"), Env("SERIAL_LEVELS", "50,101"), Env("SERIAL_CHANNELS", "2,2"),
+      Env("SERIAL_IDLE", "middle"), Env("SERIAL_GREET_MS", "50")},
+     " serial_units=COM3:27" + SERIAL_DEFAULTS, 7},
+    {"a bad later value gives the default",
+     {Env("SERIAL_UNITS", "COM3:27"), Env("SERIAL_LEVELS", "20,60"), Env("SERIAL_LEVELS", "20"),
+      Env("SERIAL_CHANNELS", "3,1"), Env("SERIAL_CHANNELS", "9,1")},
+     " serial_units=COM3:27" + SERIAL_DEFAULTS, 2},
+};
+
+TEST(SettingsTest, SerialUnitsAndWhatTheirBoardsAreSent)
+{
+    for (const SettingsCase& c : kSerialCases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors;
+        const ZantrySettings settings = ApplySettings(c.entries, errors);
+        EXPECT_EQ(c.nErrors, errors.size());
+        EXPECT_EQ(c.described, DescribeSerialSettings(settings));
+        const std::string all = DescribeSettings(settings);
+        EXPECT_EQ(DEFAULTS + c.described, all) << "the journal's start line ends with it";
+    }
+    std::vector<std::string> errors;
+    ApplySettings({Env("SERIAL_LEVELS", "50,101")}, errors);
+    EXPECT_EQ(std::vector<std::string>{"ZantryLib: ZANTRY_SERIAL_LEVELS=\"50,101\": not normal,boost percentages "
+                                       "(0-100); using 50,100"},
+              errors);
+}
+
 TEST(SettingsTest, ErrorsNameTheSettingTheValueAndWhatIsUsedInstead)
 {
     std::vector<std::string> errors;

@@ -1,0 +1,204 @@
+#include "SerialPort.h"
+
+#ifndef _WIN32
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+CSerialPort::~CSerialPort()
+{
+    Close();
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// COM10 and above only open through the device namespace; the short names work either way.
+std::string DevicePath(const std::string& name)
+{
+    return name.rfind("\\\\.\\", 0) == 0 ? name : "\\\\.\\" + name;
+}
+
+} // namespace
+
+bool CSerialPort::Open(const std::string& name, std::string& reason)
+{
+    Close();
+    HANDLE hPort = CreateFileA(DevicePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+    if (hPort == INVALID_HANDLE_VALUE)
+    {
+        const DWORD nError = GetLastError();
+        if (nError == ERROR_FILE_NOT_FOUND || nError == ERROR_PATH_NOT_FOUND)
+            reason = "missing";
+        else if (nError == ERROR_ACCESS_DENIED || nError == ERROR_SHARING_VIOLATION)
+            reason = "busy";
+        else
+            reason = "error " + std::to_string(nError);
+        return false;
+    }
+    DCB dcb = {};
+    dcb.DCBlength = sizeof(dcb);
+    COMMTIMEOUTS timeouts = {};
+    // Reads are bounded per call in Read; writes give up after WRITE_TIMEOUT_MS.
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.WriteTotalTimeoutConstant = WRITE_TIMEOUT_MS;
+    if (!GetCommState(hPort, &dcb))
+    {
+        reason = "not a serial port";
+        CloseHandle(hPort);
+        return false;
+    }
+    dcb.BaudRate = SERIAL_BAUD_RATE;
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    dcb.fBinary = TRUE;
+    dcb.fParity = FALSE;
+    dcb.fOutxCtsFlow = FALSE;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
+    dcb.fOutX = FALSE;
+    dcb.fInX = FALSE;
+    if (!SetCommState(hPort, &dcb) || !SetCommTimeouts(hPort, &timeouts))
+    {
+        reason = "settings refused (error " + std::to_string(GetLastError()) + ")";
+        CloseHandle(hPort);
+        return false;
+    }
+    m_hPort = hPort;
+    return true;
+}
+
+void CSerialPort::Close()
+{
+    if (m_hPort != INVALID_HANDLE_VALUE)
+        CloseHandle(m_hPort);
+    m_hPort = INVALID_HANDLE_VALUE;
+}
+
+bool CSerialPort::IsOpen() const
+{
+    return m_hPort != INVALID_HANDLE_VALUE;
+}
+
+bool CSerialPort::Write(const std::uint8_t* data, std::size_t size)
+{
+    DWORD nWritten = 0;
+    return WriteFile(m_hPort, data, static_cast<DWORD>(size), &nWritten, nullptr) && nWritten == size;
+}
+
+int CSerialPort::Read(std::uint8_t* data, std::size_t size, unsigned timeoutMs)
+{
+    // Return at once with what is there, or wait up to timeoutMs for the first byte.
+    COMMTIMEOUTS timeouts = {};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+    timeouts.ReadTotalTimeoutConstant = timeoutMs == 0 ? 1 : timeoutMs;
+    timeouts.WriteTotalTimeoutConstant = WRITE_TIMEOUT_MS;
+    DWORD nRead = 0;
+    if (!SetCommTimeouts(m_hPort, &timeouts) || !ReadFile(m_hPort, data, static_cast<DWORD>(size), &nRead, nullptr))
+        return -1;
+    return static_cast<int>(nRead);
+}
+
+void CSerialPort::DiscardInput()
+{
+    PurgeComm(m_hPort, PURGE_RXCLEAR);
+}
+
+#else
+
+bool CSerialPort::Open(const std::string& name, std::string& reason)
+{
+    Close();
+    const int nFd = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (nFd < 0)
+    {
+        reason = errno == ENOENT ? "missing" : (errno == EBUSY || errno == EACCES ? "busy" : "error " + std::to_string(errno));
+        return false;
+    }
+    termios tio = {};
+    if (tcgetattr(nFd, &tio) != 0)
+    {
+        reason = "not a serial port";
+        close(nFd);
+        return false;
+    }
+    cfmakeraw(&tio);
+    cfsetispeed(&tio, B115200);
+    cfsetospeed(&tio, B115200);
+    tio.c_cflag |= CLOCAL | CREAD;
+    if (tcsetattr(nFd, TCSANOW, &tio) != 0)
+    {
+        reason = "settings refused (error " + std::to_string(errno) + ")";
+        close(nFd);
+        return false;
+    }
+    m_nFd = nFd;
+    return true;
+}
+
+void CSerialPort::Close()
+{
+    if (m_nFd >= 0)
+        close(m_nFd);
+    m_nFd = -1;
+}
+
+bool CSerialPort::IsOpen() const
+{
+    return m_nFd >= 0;
+}
+
+bool CSerialPort::Write(const std::uint8_t* data, std::size_t size)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WRITE_TIMEOUT_MS);
+    std::size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t n = write(m_nFd, data + done, size - done);
+        if (n > 0)
+        {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p = {m_nFd, POLLOUT, 0};
+        poll(&p, 1, static_cast<int>(left.count()));
+    }
+    return true;
+}
+
+int CSerialPort::Read(std::uint8_t* data, std::size_t size, unsigned timeoutMs)
+{
+    pollfd p = {m_nFd, POLLIN, 0};
+    const int nReady = poll(&p, 1, static_cast<int>(timeoutMs));
+    if (nReady < 0)
+        return errno == EINTR ? 0 : -1;
+    if (nReady == 0)
+        return 0;
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL))
+        return -1;
+    const ssize_t n = read(m_nFd, data, size);
+    if (n < 0)
+        return errno == EAGAIN || errno == EINTR ? 0 : -1;
+    return static_cast<int>(n);
+}
+
+void CSerialPort::DiscardInput()
+{
+    tcflush(m_nFd, TCIFLUSH);
+}
+
+#endif

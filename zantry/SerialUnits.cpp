@@ -1,0 +1,186 @@
+#include "SerialUnits.h"
+
+#include "zantry/ZantryStatus.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Apart from the simulated units' handles, which count up from 1001.
+const TxHandle FIRST_HANDLE = 0x40000001;
+// The close's neutral frame gets this long to go out before the program goes on (and may exit).
+const unsigned CLOSE_WAIT_MS = 200;
+
+bool IsCommandCode(int nCode)
+{
+    return (nCode >= 0 && nCode <= 7) || nCode == 9;
+}
+
+std::string Field(const char* name, long long nValue)
+{
+    return std::string(" ") + name + "=" + std::to_string(nValue);
+}
+
+} // namespace
+
+CSerialUnits::CSerialUnits(const ZantrySettings& settings, CJournal& journal, std::size_t nFirstUnit)
+    : m_settings(settings), m_journal(journal), m_nFirstUnit(nFirstUnit), m_hNext(FIRST_HANDLE)
+{
+    for (const SerialUnitSetting& setting : settings.serialUnits)
+        m_units.push_back(Unit{std::unique_ptr<CSerialLink>(new CSerialLink(setting.port, journal)), setting, 0, false, 0});
+}
+
+bool CSerialUnits::IsEmpty() const
+{
+    return m_units.empty();
+}
+
+bool CSerialUnits::Holds(TxHandle hTransmitter) const
+{
+    return UnitFor(hTransmitter) != nullptr;
+}
+
+int CSerialUnits::Open(TxHandle* phTransmitter, int nContext, int nFlags)
+{
+    const std::string args = Field("context", nContext) + Field("flags", nFlags);
+    if (phTransmitter == nullptr)
+    {
+        Journal("TxOpen h=-" + args, nullptr, ZANTRY_BAD_POINTER);
+        return ZANTRY_BAD_POINTER;
+    }
+    auto found = std::find_if(m_units.begin(), m_units.end(),
+                              [](const Unit& unit) { return unit.hHandle == 0 && !unit.bRefused; });
+    Unit* pUnit = found == m_units.end() ? nullptr : &*found;
+    int nStatus = ZANTRY_NO_UNIT;
+    *phTransmitter = 0;
+    if (pUnit != nullptr)
+    {
+        const CSerialLink::Result result = pUnit->pLink->Connect(
+            m_settings.serialDrive, static_cast<unsigned>(m_settings.nSerialGreetMs), pUnit->nSerialNumber);
+        if (result == CSerialLink::CONNECTED)
+        {
+            pUnit->hHandle = NextHandle();
+            *phTransmitter = pUnit->hHandle;
+            nStatus = ZANTRY_OK;
+        }
+        else
+        {
+            // As an unplugged simulated unit: the next open reaches the next unit.
+            pUnit->bRefused = true;
+            nStatus = result == CSerialLink::PORT_FAILED ? ZANTRY_PORT_FAILED : ZANTRY_NO_ANSWER;
+        }
+    }
+    Journal("TxOpen" + Field("h", *phTransmitter) + args, pUnit, nStatus);
+    return nStatus;
+}
+
+int CSerialUnits::Close(TxHandle hTransmitter, int nReserved)
+{
+    Unit* pUnit = UnitFor(hTransmitter);
+    int nStatus = ZANTRY_BAD_HANDLE;
+    if (pUnit != nullptr)
+    {
+        // The port stays open, so the board is not reset at the next open.
+        pUnit->pLink->Neutral(CLOSE_WAIT_MS);
+        pUnit->hHandle = 0;
+        nStatus = ZANTRY_OK;
+        if (std::none_of(m_units.begin(), m_units.end(), [](const Unit& unit) { return unit.hHandle != 0; }))
+        {
+            for (Unit& unit : m_units)
+                unit.bRefused = false;
+        }
+    }
+    Journal("TxClose" + Field("h", hTransmitter) + Field("reserved", nReserved), pUnit, nStatus);
+    return nStatus;
+}
+
+int CSerialUnits::Command(TxHandle hTransmitter, int nCode, int nReserved)
+{
+    Unit* pUnit = UnitFor(hTransmitter);
+    int nStatus = ZANTRY_OK;
+    if (pUnit == nullptr)
+        nStatus = ZANTRY_BAD_HANDLE;
+    else if (!IsCommandCode(nCode))
+        nStatus = ZANTRY_BAD_CODE;
+    else if (!pUnit->pLink->Command(static_cast<std::uint8_t>(nCode)))
+        nStatus = ZANTRY_UNIT_LOST;
+    Journal("TxCommand" + Field("h", hTransmitter) + Field("code", nCode) + Field("reserved", nReserved), pUnit,
+            nStatus);
+    return nStatus;
+}
+
+int CSerialUnits::GetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo)
+{
+    Unit* pUnit = UnitFor(hTransmitter);
+    int nStatus = ZANTRY_OK;
+    const char* written = "none";
+    if (pInfo == nullptr)
+        nStatus = ZANTRY_BAD_POINTER;
+    else if (pUnit == nullptr)
+        nStatus = ZANTRY_BAD_HANDLE;
+    else if (pInfo->cbSize != TRANSMITTER_INFO_SIZE)
+        nStatus = ZANTRY_BAD_SIZE;
+    else
+    {
+        // The board's serial number, then a model name, as the simulated units write theirs.
+        std::memcpy(pInfo->abyReserved1, &pUnit->nSerialNumber, sizeof(pUnit->nSerialNumber));
+        const std::string name = "Serial TX-" + std::to_string(pUnit->setting.byBand);
+        std::memcpy(pInfo->abyReserved1 + sizeof(pUnit->nSerialNumber), name.c_str(), name.size() + 1);
+        pInfo->byBand = pUnit->setting.byBand;
+        written = "record";
+    }
+    const std::string size = pInfo == nullptr ? " size=-" : Field("size", pInfo->cbSize);
+    Journal("TxGetInfo" + Field("h", hTransmitter) + size + " written=" + written, pUnit, nStatus);
+    return nStatus;
+}
+
+int CSerialUnits::Boost(TxHandle hTransmitter, int nOn)
+{
+    Unit* pUnit = UnitFor(hTransmitter);
+    int nStatus = ZANTRY_OK;
+    if (pUnit == nullptr)
+        nStatus = ZANTRY_BAD_HANDLE;
+    else if (nOn != 0 && nOn != 1)
+        nStatus = ZANTRY_BAD_BOOST;
+    else if (!pUnit->pLink->Boost(nOn == 1))
+        nStatus = ZANTRY_UNIT_LOST;
+    Journal("TxBoost" + Field("h", hTransmitter) + Field("on", nOn), pUnit, nStatus);
+    return nStatus;
+}
+
+CSerialUnits::Unit* CSerialUnits::UnitFor(TxHandle hTransmitter)
+{
+    return const_cast<Unit*>(static_cast<const CSerialUnits*>(this)->UnitFor(hTransmitter));
+}
+
+const CSerialUnits::Unit* CSerialUnits::UnitFor(TxHandle hTransmitter) const
+{
+    if (hTransmitter == 0)
+        return nullptr;
+    for (const Unit& unit : m_units)
+    {
+        if (unit.hHandle == hTransmitter)
+            return &unit;
+    }
+    return nullptr;
+}
+
+TxHandle CSerialUnits::NextHandle()
+{
+    for (;;)
+    {
+        const TxHandle hCandidate = m_hNext++;
+        if (hCandidate != 0 && UnitFor(hCandidate) == nullptr)
+            return hCandidate;
+    }
+}
+
+void CSerialUnits::Journal(const std::string& call, const Unit* pUnit, int nStatus)
+{
+    std::string unit = " unit=- band=-";
+    if (pUnit != nullptr)
+        unit = Field("unit", static_cast<long long>(m_nFirstUnit) + (pUnit - m_units.data())) +
+               Field("band", pUnit->setting.byBand);
+    m_journal.Write(call + unit + Field("status", nStatus));
+}
