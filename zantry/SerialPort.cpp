@@ -45,7 +45,7 @@ bool CSerialPort::Open(const std::string& name, std::string& reason)
     DCB dcb = {};
     dcb.DCBlength = sizeof(dcb);
     COMMTIMEOUTS timeouts = {};
-    // Reads are bounded per call in Read; writes give up after WRITE_TIMEOUT_MS.
+    // Reads return what is there at once; writes give up after WRITE_TIMEOUT_MS.
     timeouts.ReadIntervalTimeout = MAXDWORD;
     timeouts.WriteTotalTimeoutConstant = WRITE_TIMEOUT_MS;
     if (!GetCommState(hPort, &dcb))
@@ -96,16 +96,27 @@ bool CSerialPort::Write(const std::uint8_t* data, std::size_t size)
 
 int CSerialPort::Read(std::uint8_t* data, std::size_t size, unsigned timeoutMs)
 {
-    // Return at once with what is there, or wait up to timeoutMs for the first byte.
-    COMMTIMEOUTS timeouts = {};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-    timeouts.ReadTotalTimeoutConstant = timeoutMs == 0 ? 1 : timeoutMs;
-    timeouts.WriteTotalTimeoutConstant = WRITE_TIMEOUT_MS;
-    DWORD nRead = 0;
-    if (!SetCommTimeouts(m_hPort, &timeouts) || !ReadFile(m_hPort, data, static_cast<DWORD>(size), &nRead, nullptr))
-        return -1;
-    return static_cast<int>(nRead);
+    // Reads return at once (see Open), so wait for bytes by polling the queue: Wine does not honour
+    // the timeouts that would return at the first byte.
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;)
+    {
+        DWORD nErrors = 0;
+        COMSTAT status = {};
+        if (!ClearCommError(m_hPort, &nErrors, &status))
+            return -1;
+        if (status.cbInQue > 0)
+        {
+            DWORD nRead = 0;
+            const DWORD nWanted = status.cbInQue < size ? status.cbInQue : static_cast<DWORD>(size);
+            if (!ReadFile(m_hPort, data, nWanted, &nRead, nullptr))
+                return -1;
+            return static_cast<int>(nRead);
+        }
+        if (GetTickCount64() >= deadline)
+            return 0;
+        Sleep(2);
+    }
 }
 
 void CSerialPort::DiscardInput()

@@ -5,6 +5,8 @@
 //   frame <board ms> <idle high|low> <frame us> <shortest pulse us> <longest pulse us> <8 widths us>
 //   led <board ms> <0|1>
 // and runs until killed.
+#define _POSIX_C_SOURCE 200809L // clock_gettime, nanosleep
+
 #include <avr_eeprom.h>
 #include <avr_ioport.h>
 #include <avr_uart.h>
