@@ -7,6 +7,8 @@ prefix. It measures, side by side in one run for each architecture:
   period      the time between successive ticks, stick centred and stick deflected;
   span        a tick's state read to its last transmitter call, against the same calls made bare
               by bench-floor (the floor);
+  serial      the period and span, stick deflected, with the library's four units on serial ports
+              (simulated boards behind COM links) instead of simulated units;
   CPU         the process's CPU time per second, stick centred and stick deflected;
   allocations heap allocations per tick, from bench-ticks (the tick over the doubles).
 
@@ -29,9 +31,11 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 
 import rig  # noqa: E402
 from analysis import Ticks, period_figures, read_events, summary  # noqa: E402
+from board_sim import Board  # noqa: E402
 
 STICK = (-800, -900)      # forward-left, no button: boost off and one command for each band
 STICK_LINE = "LF"
@@ -140,6 +144,37 @@ class Bench:
                 "period_centred": period_figures(ticks.periods(idle["begin"], idle["end"]), PERIOD),
                 "span": summary(spans, 1e6), "ticks": count, "cpu_with_journals": active["cpu_pct"]}
 
+    def serial_ticks(self):
+        """As ticks, deflected only, with the library's four units on serial ports: four simulated
+        boards behind COM5-COM8. None when the build has no simulated board."""
+        sim = os.path.join(self.s.build, "board", "board-sim")
+        elf = os.path.join(self.s.build, "firmware", "drevon-unit.elf")
+        if not (os.path.exists(sim) and os.path.exists(elf)):
+            return None
+        boards = []
+        try:
+            ports = []
+            for number, band in zip(range(5, 9), rig.BANDS):
+                boards.append(Board(sim, elf, band))
+                link = os.path.join(self.s.prefix.prefix, "dosdevices", "com%d" % number)
+                if os.path.lexists(link):
+                    os.remove(link)
+                os.symlink(boards[-1].pty, link)
+                ports.append("COM%d:%d" % (number, band))
+            app, pid, server = self._launch(ZANTRY_UNITS="none", ZANTRY_SERIAL_UNITS=",".join(ports))
+            rig.check_equal(app.view().rows, rig.expected_rows(set(rig.BANDS)), "rows with four boards")
+            active = self._phase(pid, server, *STICK)
+            self.s.pad.set()
+            self.s.stop_apps()
+        finally:
+            for board in boards:
+                board.stop()
+        ticks = Ticks(read_events(self.s.pad_journal.path), read_events(self.s.journal.path))
+        spans, count = ticks.spans(active["begin"], active["end"], SENDS_PER_TICK)
+        rig.check(count > 0 and len(spans) >= 0.95 * count, "only %d of %d ticks sent to all four boards" % (len(spans), count))
+        return {"period": period_figures(ticks.periods(active["begin"], active["end"]), PERIOD),
+                "span": summary(spans, 1e6), "ticks": count}
+
     def cpu(self):
         """The load with no journal: stick centred with the controller's state held in memory (the
         program's own load), then centred and deflected with the state read from its file on
@@ -196,6 +231,8 @@ def measure(arch, args):
         startup = bench.startup()
         session.case = "ticks"
         run = bench.ticks()
+        session.case = "serial"
+        serial = bench.serial_ticks()
         session.case = "cpu"
         cpu = bench.cpu()
         session.case = "floor"
@@ -205,7 +242,7 @@ def measure(arch, args):
     span = run.pop("span")
     ratio = {q: span[q] / floor[q] for q in ("p50", "p99")}
     added = {"p50": span["p50"] - floor["p50"]}
-    return dict(run, arch=arch, startup=startup, cpu=cpu,
+    return dict(run, arch=arch, startup=startup, cpu=cpu, serial=serial,
                 span={"tick": span, "floor": floor, "ratio": ratio, "added": added}, allocations=allocations)
 
 
@@ -222,7 +259,7 @@ def machine():
 # The table: (label, figure from one architecture's results, target text, whether it is met).
 def _rows(r):
     period, centred, span, cpu = r["period"], r["period_centred"], r["span"], r["cpu"]
-    alloc, start = r["allocations"], r["startup"]
+    alloc, start, serial = r["allocations"], r["startup"], r.get("serial")
     return [
         ("tick period mean, stick deflected (ms)", "%.2f (%+.2f %%)" % (period["mean"], period["mean_error_pct"]),
          "100 ± 2 %", abs(period["mean_error_pct"]) <= 2),
@@ -233,6 +270,11 @@ def _rows(r):
             centred["mean"], centred["max"], centred["jitter_p99"]), "", None),
         ("tick span p50 / p99 (µs)", "%.0f / %.0f" % (span["tick"]["p50"], span["tick"]["p99"]), "p99 ≤ 1000",
          span["tick"]["p99"] <= 1000),
+        ("four serial units: tick span p50 / p99 (µs)",
+         "%.0f / %.0f" % (serial["span"]["p50"], serial["span"]["p99"]) if serial else "-", "p99 ≤ 1000",
+         serial["span"]["p99"] <= 1000 if serial else None),
+        ("four serial units: period mean, jitter p99 (ms)",
+         "%.2f, %.1f" % (serial["period"]["mean"], serial["period"]["jitter_p99"]) if serial else "-", "", None),
         ("floor span p50 / p99 (µs)", "%.0f / %.0f" % (span["floor"]["p50"], span["floor"]["p99"]), "", None),
         ("span − floor, p50 (µs)", "%.0f" % span["added"]["p50"], "", None),
         ("span ÷ floor, p50 / p99", "%.2f / %.2f" % (span["ratio"]["p50"], span["ratio"]["p99"]), "≤ 2",

@@ -11,6 +11,10 @@ using Clock = std::chrono::steady_clock;
 
 // How long a board that is already running takes to answer, at most.
 const unsigned ANSWER_MS = 300;
+// After a frame the writer looks for the next every POLL_MS for POLL_FOR_MS (a few of the program's
+// 100 ms ticks), then sleeps until woken.
+const unsigned POLL_MS = 10;
+const unsigned POLL_FOR_MS = 500;
 
 std::string Hex32(std::uint32_t n)
 {
@@ -180,6 +184,7 @@ bool CSerialLink::Boost(bool on)
 
 bool CSerialLink::Leave(int pending, std::uint8_t value)
 {
+    bool bWake = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_bLost)
@@ -188,9 +193,14 @@ bool CSerialLink::Leave(int pending, std::uint8_t value)
             m_nCommand = value;
         else
             m_bBoost = value != 0;
+        // Waking the writer costs the caller a system call (under Wine, a round trip to its
+        // server), so only a writer that is asleep is woken: one that has work, is writing or is
+        // polling looks again by itself.
+        bWake = m_nPending == 0 && !m_bWriting && !m_bPolling;
         m_nPending |= pending;
     }
-    m_wake.notify_all();
+    if (bWake)
+        m_wake.notify_one();
     return true;
 }
 
@@ -214,9 +224,19 @@ bool CSerialLink::IsLost() const
 void CSerialLink::WriterLoop()
 {
     std::unique_lock<std::mutex> guard(m_lock);
+    Clock::time_point pollUntil = Clock::now();
     for (;;)
     {
-        m_wake.wait(guard, [this] { return m_bStop || (m_nPending != 0 && !m_bLost); });
+        // While frames keep coming the writer polls, so the callers need not wake it each time.
+        while (!m_bStop && (m_nPending == 0 || m_bLost))
+        {
+            m_bPolling = Clock::now() < pollUntil && !m_bLost;
+            if (m_bPolling)
+                m_wake.wait_for(guard, std::chrono::milliseconds(POLL_MS));
+            else
+                m_wake.wait(guard);
+        }
+        m_bPolling = false;
         if (m_bStop)
             return;
         // Boost first, as the program sends it before the command it goes with.
@@ -249,6 +269,7 @@ void CSerialLink::WriterLoop()
               (type == FRAME_NEUTRAL ? std::string() : " value=" + std::to_string(value)) + " seq=" + std::to_string(seq));
         guard.lock();
         m_bWriting = false;
+        pollUntil = Clock::now() + std::chrono::milliseconds(POLL_FOR_MS);
         if (!bSent)
         {
             m_bLost = true;

@@ -69,6 +69,7 @@ private:
     std::uint8_t m_nCommand = 0;
     bool m_bBoost = false;
     bool m_bWriting = false;
+    bool m_bPolling = false;
     bool m_bLost = false;
     bool m_bStop = false;
     std::uint8_t m_nSeq = 0;

@@ -31,7 +31,7 @@ def drive(steering, throttle):
 
 
 class StuckBoard:
-    """Answers the greeting and the settings, then never reads again, so the port's buffer fills."""
+    """Answers the greeting and the settings, then never reads again, with the port's buffer full."""
 
     def __init__(self):
         self.master, slave = pty.openpty()
@@ -58,8 +58,20 @@ class StuckBoard:
                     os.write(self.master, frame(HELLO_ANSWER, seq, bytes([1, 7, 0, 0, 0])))
                 elif kind == CONFIG:
                     os.write(self.master, frame(CONFIG_ANSWER, seq, bytes([0])))
+                    self._fill()
                     self.answered.set()
                     return  # and reads nothing more
+
+    def _fill(self):
+        """Fills the port's buffer towards the board, as a board that stopped reading long ago would."""
+        fd = os.open(self.name, os.O_WRONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            while True:
+                os.write(fd, bytes(4096))
+        except BlockingIOError:
+            pass
+        finally:
+            os.close(fd)
 
 
 class Library:
