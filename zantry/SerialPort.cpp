@@ -18,10 +18,17 @@ CSerialPort::~CSerialPort()
 
 namespace {
 
+// Only COM1-COM255 (also written \\.\COMn): a setting must not open some other device or file.
 // COM10 and above only open through the device namespace; the short names work either way.
-std::string DevicePath(const std::string& name)
+bool DevicePath(const std::string& name, std::string& path)
 {
-    return name.rfind("\\\\.\\", 0) == 0 ? name : "\\\\.\\" + name;
+    const std::string prefix = "\\\\.\\";
+    const std::string bare = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
+    if (bare.size() < 4 || bare.size() > 6 || (bare.compare(0, 3, "COM") != 0 && bare.compare(0, 3, "com") != 0) ||
+        bare[3] == '0' || bare.find_first_not_of("0123456789", 3) != std::string::npos || std::stoi(bare.substr(3)) > 255)
+        return false;
+    path = prefix + bare;
+    return true;
 }
 
 } // namespace
@@ -29,8 +36,13 @@ std::string DevicePath(const std::string& name)
 bool CSerialPort::Open(const std::string& name, std::string& reason)
 {
     Close();
-    HANDLE hPort = CreateFileA(DevicePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
+    std::string path;
+    if (!DevicePath(name, path))
+    {
+        reason = "not a COM port name";
+        return false;
+    }
+    HANDLE hPort = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (hPort == INVALID_HANDLE_VALUE)
     {
         const DWORD nError = GetLastError();

@@ -427,3 +427,37 @@ TEST(BadJournal, IsReportedAndTheLibraryWorksWithoutIt)
 }
 
 } // namespace
+
+// ZANTRY_UNITS=27 and serial units none of which is an open serial port (see CMakeLists.txt).
+TEST(SerialPorts, OnlyAnOpenSerialPortMakesAUnit)
+{
+#ifdef _WIN32
+    // A file, a device, names out of range, and a COM port that is not there.
+    const Lines expected = {"C:/windows/win.ini event=open_failed reason=not a COM port name",
+                            "NUL event=open_failed reason=not a COM port name",
+                            "COM0 event=open_failed reason=not a COM port name",
+                            "COM256 event=open_failed reason=not a COM port name",
+                            "COM200 event=open_failed reason=missing"};
+#else
+    const Lines expected = {"/etc/hostname event=open_failed reason=not a serial port",
+                            "/no/such/tty event=open_failed reason=missing"};
+#endif
+    const JournalMark mark;
+    const Opened simulated = OpenOne();
+    EXPECT_EQ(0, simulated.nStatus);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        const Opened opened = OpenOne();
+        EXPECT_EQ(ZANTRY_PORT_FAILED, opened.nStatus) << expected[i];
+        EXPECT_EQ(0u, opened.hHandle);
+    }
+    EXPECT_EQ(ZANTRY_NO_UNIT, OpenOne().nStatus) << "each refused unit is skipped until every handle is closed";
+    Lines events;
+    for (const std::string& line : mark.NewLines())
+    {
+        if (line.rfind("serial port=", 0) == 0)
+            events.push_back(line.substr(std::string("serial port=").size()));
+    }
+    EXPECT_EQ(expected, events);
+    CloseAll({simulated.hHandle});
+}
