@@ -76,6 +76,14 @@ def summarize(journal, hold):
     return lines
 
 
+def program_area(desktop, app):
+    """The screen rectangle around the program's visible windows (the main one and any box it
+    shows), each with the window manager's frame."""
+    frames = [desktop.frame(w["title"])[0] for w in app.view().windows if w["visible"] and w["title"]]
+    return (max(0, min(f[0] for f in frames)), max(0, min(f[1] for f in frames)),
+            max(f[2] for f in frames), max(f[3] for f in frames))
+
+
 class Run:
     """What rig.App needs of a session, for one run of the program."""
 
@@ -123,7 +131,9 @@ def main():
 
         def shot(name):
             if desktop:
-                shots.append(desktop.screenshot(os.path.join(out, "screenshots", "%02d-%s.png" % (len(shots) + 1, name))))
+                path = os.path.join(out, "screenshots", "%02d-%s.png" % (len(shots) + 1, name))
+                desktop.grab(program_area(desktop, app), path)
+                shots.append(path)
         shot("start")
         if pad:
             for name, seconds, x, y, boost, stop in DRIVE:

@@ -165,6 +165,20 @@ class Desktop:
                        timeout=20)
         return path
 
+    def grab(self, rect, path=None):
+        """The screen's pixels in rect (left, top, right, bottom) as raw RGB bytes; with path, also
+        saved there as an image."""
+        left, top, right, bottom = rect
+        shot = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "-crop",
+                               "%dx%d+%d+%d" % (right - left, bottom - top, left, top), "+repage", "rgb:-"],
+                              env=self.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+        check(shot.returncode == 0 and len(shot.stdout) == 3 * (right - left) * (bottom - top),
+              "a grab of the screen at %s" % (rect,))
+        if path:
+            subprocess.run(["convert", "-size", "%dx%d" % (right - left, bottom - top), "-depth", "8", "rgb:-",
+                            path], input=shot.stdout, check=True, timeout=20)
+        return shot.stdout
+
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env(), stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=self.log, check=True, timeout=10)
@@ -563,6 +577,12 @@ class App:
         result = json.loads(out.stdout.decode("utf-8"))
         check_equal(result.get("sent"), count, "rescan clicks that went through")
         return result
+
+    def repaint(self):
+        """Makes the main window and its children repaint whole through the probe, as a restore
+        does; returns once they are drawn."""
+        out = self.session.prefix.run([windows_path(self.session.probe), "repaint", self.title], timeout=30)
+        check(out.returncode == 0, "the probe's repaint: %s" % out.stdout.decode(errors="replace"))
 
     def wait_view(self, predicate, timeout, what):
         """Reads the windows until predicate(view) holds; gives that view."""
