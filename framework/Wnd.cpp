@@ -27,6 +27,11 @@ void CWnd::SetWindowText(LPCTSTR lpszString)
     ::SetWindowText(m_hWnd, lpszString);
 }
 
+void CWnd::Invalidate(BOOL bErase)
+{
+    ::InvalidateRect(m_hWnd, NULL, bErase);
+}
+
 CDC* CWnd::GetDC()
 {
     HDC hDC = ::GetDC(m_hWnd);
