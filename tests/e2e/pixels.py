@@ -22,18 +22,22 @@ def settled(s, rect):
     return grabs[-1]
 
 
-def check_drawn_as_repainted(s, app, ident, what):
-    """The control's pixels as drawn, then after a full repaint of the window: they must be equal.
-    Both pictures are left beside the case's files."""
-    rect = tuple(app.view().control(ident)["rect"])
-    drawn = settled(s, rect)
-    s.desktop.grab(rect, s.case_file(what + "-drawn.png"))
+def check_drawn_as_repainted(s, app, controls):
+    """Each control's pixels as drawn, then after one full repaint of the window: they must be
+    equal. controls: {name: control id}; both pictures of each are left beside the case's files."""
+    rects = {name: tuple(app.view().control(ident)["rect"]) for name, ident in controls.items()}
+    drawn = {name: settled(s, rect) for name, rect in rects.items()}
+    for name, rect in rects.items():
+        s.desktop.grab(rect, s.case_file(name + "-drawn.png"))
     app.repaint()
-    repainted = settled(s, rect)
-    s.desktop.grab(rect, s.case_file(what + "-repainted.png"))
-    differing = sum(1 for i in range(0, len(drawn), 3) if drawn[i:i + 3] != repainted[i:i + 3])
-    check(differing == 0, "%s: %d of %d pixels differ from a full repaint (see %s-drawn.png and %s-repainted.png)"
-          % (what, differing, len(drawn) // 3, what, what))
+    differing = {}
+    for name, rect in rects.items():
+        repainted = settled(s, rect)
+        s.desktop.grab(rect, s.case_file(name + "-repainted.png"))
+        pixels = range(0, len(repainted), 3)
+        differing[name] = sum(1 for i in pixels if drawn[name][i:i + 3] != repainted[i:i + 3])
+    check(not any(differing.values()), "pixels that differ from a full repaint, of each control: %s (see "
+          "<name>-drawn.png and <name>-repainted.png)" % differing)
 
 
 def log_after_thirty_lines(s):
@@ -44,7 +48,7 @@ def log_after_thirty_lines(s):
     v = app.view()
     check_equal(len(v.log), 30, "lines in the log")
     check_equal(v.log[-1], "L", "the newest line")
-    check_drawn_as_repainted(s, app, LOG_ID, "log")
+    check_drawn_as_repainted(s, app, {"log": LOG_ID})
 log_after_thirty_lines.basic = True
 
 
@@ -56,12 +60,11 @@ def band_list_and_name_after_clicks_and_rescan(s):
     for row in (1, 3, 1, 2):
         app.toggle(row)
     check_equal([r[2] for r in app.view().rows], [True, True, False, False], "ticks after the clicks")
-    check_drawn_as_repainted(s, app, BAND_LIST_ID, "band-list-clicked")
+    check_drawn_as_repainted(s, app, {"band-list-clicked": BAND_LIST_ID})
     _, v = app.rescan()
     check_equal(v.rows, expected_rows(BANDS), "rows after the rescan")
     check_equal(v.joy_name, NO_JOY_TEXT, "name field after the rescan")
-    check_drawn_as_repainted(s, app, BAND_LIST_ID, "band-list-rescanned")
-    check_drawn_as_repainted(s, app, JOY_NAME_ID, "name")
+    check_drawn_as_repainted(s, app, {"band-list-rescanned": BAND_LIST_ID, "name": JOY_NAME_ID})
 band_list_and_name_after_clicks_and_rescan.basic = True
 
 
