@@ -25,6 +25,7 @@ namespace
 const int RESCAN_BUTTON_ID = 1001;
 const UINT RESCAN_TIMEOUT_MS = 10000;
 const UINT REPAINT_TIMEOUT_MS = 10000;
+const UINT REPAINT_WHOLE = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 
 struct ProcessWindows
 {
@@ -135,7 +136,7 @@ int Repaint(const wchar_t* title)
     HWND hMain = FindWindowW(nullptr, title);
     DWORD_PTR result = 0;
     const bool bRedrawn = hMain != nullptr &&
-        RedrawWindow(hMain, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW) &&
+        RedrawWindow(hMain, nullptr, nullptr, REPAINT_WHOLE) &&
         SendMessageTimeoutW(hMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, REPAINT_TIMEOUT_MS, &result);
     json.Bool("found", hMain != nullptr);
     json.Bool("redrawn", bRedrawn);
@@ -157,6 +158,7 @@ int main()
         return Rescan(argv[2], std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
     if (argc == 3 && lstrcmpW(argv[1], L"repaint") == 0)
         return Repaint(argv[2]);
-    std::fprintf(stderr, "usage: e2e-probe state TITLE | figures TITLE | rescan TITLE COUNT PAUSE_MS | repaint TITLE\n");
+    std::fprintf(stderr, "usage: e2e-probe state TITLE | figures TITLE | rescan TITLE COUNT PAUSE_MS"
+                         " | repaint TITLE\n");
     return 2;
 }
