@@ -9,7 +9,7 @@
 #include "bench/BareController.h"
 #include "drive/DriveMapping.h"
 #include "res/resource.h"
-#include "tests/unit/ui/ModalLoop.h"
+#include "tests/support/ModalLoop.h"
 #include "transmitter/ZantryLib.h"
 #include "ui/MultiControlDlg.h"
 #include "vpad/VirtualPadControl.h"

@@ -1,6 +1,6 @@
 #include "app/AboutDlg.h"
-
-#include "../ui/ModalLoop.h"
+#include "tests/support/DialogWait.h"
+#include "tests/support/ModalLoop.h"
 
 #include <gtest/gtest.h>
 

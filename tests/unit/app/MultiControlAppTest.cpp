@@ -1,7 +1,8 @@
 #include "app/MultiControlApp.h"
 
-#include "../ui/ModalLoop.h"
 #include "FakeZantry.h"
+#include "tests/support/DialogWait.h"
+#include "tests/support/ModalLoop.h"
 #include "vpad/VirtualPadControl.h"
 
 #include <gtest/gtest.h>

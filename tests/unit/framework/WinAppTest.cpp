@@ -1,5 +1,6 @@
+#include "tests/support/DialogWait.h"
+#include "tests/support/ModalLoop.h"
 #include "tests/unit/framework/TestDialog.h"
-#include "tests/unit/ui/ModalLoop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "transmitter/Transmitter.h"
 
 #include "FakeZantry.h"
+#include "tests/support/AllZero.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@ const std::string OPEN = "TxOpen(ctx=0,flags=0)";
 
 bool IsAllZero(const TransmitterInfo& info)
 {
-    const auto* pBytes = reinterpret_cast<const unsigned char*>(&info);
-    for (std::size_t i = 0; i < sizeof(info); ++i)
-    {
-        if (pBytes[i] != 0)
-            return false;
-    }
-    return true;
+    return ::IsAllZero(&info, sizeof(info));
 }
 
 class TransmitterTest : public testing::Test

@@ -1,10 +1,9 @@
 #include "MainDialogTest.h"
 
 #include "res/resource.h"
+#include "tests/support/CallLog.h"
 #include "vpad/DirectInput.h"
 #include "vpad/VirtualPadControl.h"
-
-#include <algorithm>
 
 namespace
 {
@@ -23,18 +22,6 @@ void Tick(HWND hDlg, UINT_PTR nIDEvent = TICK_TIMER_ID)
     ::SendMessage(hDlg, WM_TIMER, nIDEvent, 0);
 }
 
-size_t PadCallCount()
-{
-    return vpad::RecordedCalls().size();
-}
-
-int CountPadCalls(const std::string& prefix)
-{
-    const std::vector<std::string> calls = vpad::RecordedCalls();
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
-        return call.compare(0, prefix.size(), prefix) == 0;
-    }));
-}
 }
 
 // The ticks in these tests are sent by hand; the dialog's own timer is stopped first.
@@ -179,7 +166,7 @@ TEST_F(ControlTickTest, FailedReadSendsAndLogsNothingAndTheNextGoodTickResumes)
             c.fail();
             const size_t nFirst = CallCount();
             Tick(hDlg);
-            EXPECT_EQ(1, CountPadCalls(c.failedCall));
+            EXPECT_EQ(1u, CountCallsStartingWith(vpad::RecordedCalls(), c.failedCall));
             EXPECT_EQ(std::vector<std::string>{}, CallsFrom(nFirst));
             EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
             EXPECT_EQ(0, g_tickBusy);
@@ -202,10 +189,10 @@ TEST_F(ControlTickTest, TickEnteredWhileOneRunsReturnsAndLeavesTheFlagToIt)
         vpad::SetState(Stick(0, -800));
         g_tickBusy = 1; // as if a call of the running tick had dispatched this WM_TIMER
         const size_t nFirst = CallCount();
-        const size_t nFirstPad = PadCallCount();
+        const size_t nFirstPad = vpad::RecordedCalls().size();
         Tick(hDlg);
         EXPECT_EQ(1, g_tickBusy);
-        EXPECT_EQ(nFirstPad, PadCallCount()) << "the controller is not touched";
+        EXPECT_EQ(nFirstPad, vpad::RecordedCalls().size()) << "the controller is not touched";
         EXPECT_EQ(std::vector<std::string>{}, CallsFrom(nFirst));
         EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
 

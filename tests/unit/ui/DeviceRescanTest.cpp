@@ -1,7 +1,9 @@
 #include "MainDialogTest.h"
 
-#include "ModalLoop.h"
 #include "res/resource.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/DialogWait.h"
+#include "tests/support/ModalLoop.h"
 #include "vpad/DirectInput.h"
 #include "vpad/VirtualPadControl.h"
 
@@ -17,14 +19,6 @@ std::vector<std::string> Column(HWND hDlg, int nColumn)
     for (int i = 0; i < 4; ++i)
         texts.push_back(RowText(hDlg, i, nColumn));
     return texts;
-}
-
-size_t CountPadCalls(const std::string& prefix)
-{
-    const std::vector<std::string> calls = vpad::RecordedCalls();
-    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
-        return call.compare(0, prefix.size(), prefix) == 0;
-    }));
 }
 
 // The executable's file name without folder and extension: the application's title.
@@ -145,7 +139,7 @@ TEST_F(DeviceRescanTest, ControllerThatFailsToOpenShowsTheMessageAndDrivesNothin
             vpad::SetState(held);
             bool bBoxSeen = false;
             size_t nCallsAtBox = 0;
-            const size_t nReadsBefore = CountPadCalls("pad0.GetDeviceState");
+            const size_t nReadsBefore = CountCallsStartingWith(vpad::RecordedCalls(), "pad0.GetDeviceState");
             RunWhenDialogShows(
                 ExecutableTitle(),
                 [&](HWND hBox) {
@@ -156,7 +150,7 @@ TEST_F(DeviceRescanTest, ControllerThatFailsToOpenShowsTheMessageAndDrivesNothin
                     EXPECT_EQ(nullptr, ::GetDlgItem(hBox, IDCANCEL));
                     EXPECT_FALSE(::IsWindowEnabled(hDlg));
                     nCallsAtBox = CallCount();
-                    EXPECT_EQ(nReadsBefore, CountPadCalls("pad0.GetDeviceState")) << "the failed controller is not read";
+                    EXPECT_EQ(nReadsBefore, CountCallsStartingWith(vpad::RecordedCalls(), "pad0.GetDeviceState")) << "the failed controller is not read";
                     EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
                     ::SendMessage(hBox, WM_COMMAND, IDOK, 0);
                 },

@@ -1,22 +1,14 @@
 #include "MainDialogTest.h"
 
-#include "ModalLoop.h"
 #include "res/resource.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/DialogWait.h"
+#include "tests/support/ModalLoop.h"
 #include "vpad/VirtualPadControl.h"
-
-#include <algorithm>
 
 namespace
 {
 const wchar_t kAboutCaption[] = L"バージョン情報 Drevon";
-
-size_t CountCalls(const std::string& prefix)
-{
-    const std::vector<std::string>& calls = FakeZantry::Calls();
-    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
-        return call.compare(0, prefix.size(), prefix) == 0;
-    }));
-}
 }
 
 using MultiControlDlgTest = MainDialogTest;
@@ -190,7 +182,7 @@ TEST_F(MultiControlDlgTest, EnterOnAListClosesAndOnTheRescanButtonRescans)
             false);
         EXPECT_EQ(!c.bCloses, bStillOpen);
         EXPECT_EQ(c.bCloses ? IDOK : IDCANCEL, nResult);
-        EXPECT_EQ(c.bCloses ? 4u : 8u, CountCalls("TxOpen")) << "a rescan opens the transmitters again";
-        EXPECT_EQ(c.bCloses ? 4u : 8u, CountCalls("TxClose"));
+        EXPECT_EQ(c.bCloses ? 4u : 8u, CountCallsStartingWith(FakeZantry::Calls(), "TxOpen")) << "a rescan opens the transmitters again";
+        EXPECT_EQ(c.bCloses ? 4u : 8u, CountCallsStartingWith(FakeZantry::Calls(), "TxClose"));
     }
 }

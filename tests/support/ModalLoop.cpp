@@ -1,6 +1,4 @@
-#include "ModalLoop.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/ModalLoop.h"
 
 #include <map>
 #include <vector>
@@ -37,11 +35,6 @@ void RunInModalLoop(std::function<void()> fn, UINT nDelayMs)
     Pending()[id] = std::move(fn);
 }
 
-namespace
-{
-const UINT kPollMs = 10;
-const int kPollTries = 500;
-
 void EndThreadDialogs()
 {
     std::vector<HWND> windows;
@@ -53,29 +46,6 @@ void EndThreadDialogs()
         if (std::wstring(className) == L"#32770")
             ::EndDialog(hWnd, -1);
     }
-}
-
-void PollForDialog(const std::wstring& caption, std::function<void(HWND)> fn, int nTriesLeft, UINT nDelayMs)
-{
-    RunInModalLoop(
-        [=] {
-            if (HWND hDialog = FindThreadDialog(caption))
-                fn(hDialog);
-            else if (nTriesLeft > 0)
-                PollForDialog(caption, fn, nTriesLeft - 1, kPollMs);
-            else
-            {
-                ADD_FAILURE() << "no dialog captioned \"" << ::testing::PrintToString(caption) << "\" showed";
-                EndThreadDialogs();
-            }
-        },
-        nDelayMs);
-}
-}
-
-void RunWhenDialogShows(const std::wstring& caption, std::function<void(HWND hDialog)> fn, UINT nDelayMs)
-{
-    PollForDialog(caption, std::move(fn), kPollTries, nDelayMs);
 }
 
 void CancelPendingRuns()
