@@ -8,7 +8,7 @@ END_MESSAGE_MAP()
 
 // No name: the framework takes the executable's name as the application title.
 CMultiControlApp::CMultiControlApp()
-    : CWinApp(NULL)
+    : CWinApp(nullptr)
 {
 }
 

@@ -191,7 +191,7 @@ public:
                 ::SendMessage(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
             });
             dlg.DoModal();
-            m_pMainWnd = NULL;
+            m_pMainWnd = nullptr;
         }
         if (!json.empty())
             std::printf("%s\n", json.c_str());
@@ -215,5 +215,5 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         g_nTicks = std::atoi(argv[1]);
-    return AfxWinMain(::GetModuleHandle(NULL), NULL, ::GetCommandLineA(), SW_SHOWDEFAULT);
+    return AfxWinMain(::GetModuleHandle(nullptr), nullptr, ::GetCommandLineA(), SW_SHOWDEFAULT);
 }

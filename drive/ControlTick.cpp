@@ -44,7 +44,7 @@ void RunTick(CJoyPad& joyPad, CTransmitterSet& transmitters, CListCtrl& bandList
         if (!bandList.GetCheck(i))
             continue;
         CTransmitter* pTransmitter = transmitters.GetTransmitter(static_cast<Band>(i));
-        if (pTransmitter != NULL)
+        if (pTransmitter != nullptr)
             CarryOut(*pTransmitter, plan);
     }
 
@@ -57,7 +57,7 @@ void RunTick(CJoyPad& joyPad, CTransmitterSet& transmitters, CListCtrl& bandList
 
 void CMultiControlDlg::OnTimer(UINT_PTR /*nIDEvent*/)
 {
-    if (m_pJoyPad == NULL || g_tickBusy != 0)
+    if (m_pJoyPad == nullptr || g_tickBusy != 0)
         return;
     g_tickBusy = 1;
     RunTick(*m_pJoyPad, *m_pTransmitterSet, m_bandList, m_logList);

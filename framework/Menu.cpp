@@ -1,7 +1,7 @@
 #include "Menu.h"
 
 CMenu::CMenu()
-    : m_hMenu(NULL)
+    : m_hMenu(nullptr)
 {
 }
 

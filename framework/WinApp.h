@@ -15,7 +15,7 @@ class CWinApp : public CCmdTarget
 public:
     // A null name makes the title that of the AFX_IDS_APP_TITLE string, or else the
     // executable's file name without its extension.
-    explicit CWinApp(LPCTSTR lpszAppName = NULL);
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
     ~CWinApp() override;
 
     // The application's windows run modally inside InitInstance; whatever it returns, the

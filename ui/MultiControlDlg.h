@@ -17,14 +17,14 @@ extern int g_tickBusy;
 class CMultiControlDlg : public CDialog
 {
 public:
-    CMultiControlDlg(CWnd* pParent = NULL);
+    CMultiControlDlg(CWnd* pParent = nullptr);
 
     // Where the icon goes in a minimised window: centred, rounding toward zero.
     static POINT IconPosition(const RECT& rcClient, int cxIcon, int cyIcon);
 
 protected:
-    virtual void DoDataExchange(CDataExchange* pDX);
-    virtual BOOL OnInitDialog();
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
 
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg void OnPaint();

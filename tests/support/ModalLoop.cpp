@@ -13,7 +13,7 @@ std::map<UINT_PTR, std::function<void()>>& Pending()
 
 void CALLBACK OnThreadTimer(HWND, UINT, UINT_PTR idEvent, DWORD)
 {
-    ::KillTimer(NULL, idEvent);
+    ::KillTimer(nullptr, idEvent);
     auto it = Pending().find(idEvent);
     if (it == Pending().end())
         return;
@@ -31,7 +31,7 @@ BOOL CALLBACK CollectWindow(HWND hWnd, LPARAM lParam)
 
 void RunInModalLoop(std::function<void()> fn, UINT nDelayMs)
 {
-    const UINT_PTR id = ::SetTimer(NULL, 0, nDelayMs, &OnThreadTimer);
+    const UINT_PTR id = ::SetTimer(nullptr, 0, nDelayMs, &OnThreadTimer);
     Pending()[id] = std::move(fn);
 }
 
@@ -51,7 +51,7 @@ void EndThreadDialogs()
 void CancelPendingRuns()
 {
     for (const auto& entry : Pending())
-        ::KillTimer(NULL, entry.first);
+        ::KillTimer(nullptr, entry.first);
     Pending().clear();
 }
 
@@ -73,5 +73,5 @@ HWND FindThreadDialog(const std::wstring& caption)
         if (std::wstring(className) == L"#32770" && ::IsWindowVisible(hWnd) && WindowTextW(hWnd) == caption)
             return hWnd;
     }
-    return NULL;
+    return nullptr;
 }

@@ -12,7 +12,7 @@ namespace
 std::string Cp932(const wchar_t* text)
 {
     char bytes[256] = "";
-    ::WideCharToMultiByte(932, 0, text, -1, bytes, sizeof(bytes), NULL, NULL);
+    ::WideCharToMultiByte(932, 0, text, -1, bytes, sizeof(bytes), nullptr, nullptr);
     return bytes;
 }
 }
@@ -21,7 +21,7 @@ TEST(MultiControlAppTest, InitInstanceRunsTheMainDialogAsMainWindowAndEndsWithIt
 {
     FakeZantry::Reset();
     vpad::Reset();
-    HWND hMain = NULL;
+    HWND hMain = nullptr;
     // Found by its caption; ended by the lookup if it never shows.
     RunWhenDialogShows(L"Drevon - RevorEvudedudu with JoyPad", [&](HWND hDialog) {
         hMain = hDialog;

@@ -146,7 +146,7 @@ TEST_F(ControlTickTest, FailedReadSendsAndLogsNothingAndTheNextGoodTickResumes)
         std::function<void()> fail;
         std::string failedCall; // how the controller's journal shows the failure
     };
-    HWND hOther = NULL;
+    HWND hOther = nullptr;
     const Case cases[] = {
         {"Poll fails", [] { vpad::InjectFault(vpad::FaultPoint::Poll, DIERR_INPUTLOST); }, "pad0.Poll -> 0x8"},
         {"GetDeviceState fails", [] { vpad::InjectFault(vpad::FaultPoint::GetDeviceState, DIERR_INPUTLOST); },
@@ -156,7 +156,7 @@ TEST_F(ControlTickTest, FailedReadSendsAndLogsNothingAndTheNextGoodTickResumes)
     };
     FakeZantry::AddOpens(FourBands());
     RunTicks([&](HWND hDlg) {
-        hOther = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 50, 50, NULL, NULL, NULL, NULL);
+        hOther = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);

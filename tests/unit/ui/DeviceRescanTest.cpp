@@ -25,7 +25,7 @@ std::vector<std::string> Column(HWND hDlg, int nColumn)
 std::wstring ExecutableTitle()
 {
     wchar_t path[MAX_PATH] = L"";
-    ::GetModuleFileNameW(NULL, path, MAX_PATH);
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring name(path);
     name = name.substr(name.find_last_of(L"\\/") + 1);
     return name.substr(0, name.rfind(L'.'));

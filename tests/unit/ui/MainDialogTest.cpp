@@ -42,7 +42,7 @@ INT_PTR MainDialogTest::RunDialog(const std::function<void(HWND)>& body, bool bC
             ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
     });
     const INT_PTR nResult = dlg.DoModal();
-    AfxGetApp()->m_pMainWnd = NULL;
+    AfxGetApp()->m_pMainWnd = nullptr;
     CancelPendingRuns();
     return nResult;
 }

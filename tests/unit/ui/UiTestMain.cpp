@@ -27,5 +27,5 @@ CTestApp testApp;
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    return AfxWinMain(::GetModuleHandle(NULL), NULL, ::GetCommandLineA(), SW_SHOWDEFAULT);
+    return AfxWinMain(::GetModuleHandle(nullptr), nullptr, ::GetCommandLineA(), SW_SHOWDEFAULT);
 }
