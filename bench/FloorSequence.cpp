@@ -12,8 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 const int kTransmitters = 4;
 const DWORD kPeriodMs = 100;
 

@@ -9,8 +9,7 @@
 #include <chrono>
 #include <cstdio>
 
-namespace
-{
+namespace {
 const int kBandList = 1000;
 const int kRows = 4;
 const DWORD kGiveUpMs = 30000;

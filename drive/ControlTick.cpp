@@ -8,8 +8,7 @@
 
 int g_tickBusy = 0;
 
-namespace
-{
+namespace {
 void CarryOut(CTransmitter& transmitter, const BandPlan& plan)
 {
     for (int i = 0; i < plan.nSteps; ++i)
@@ -25,7 +24,7 @@ void CarryOut(CTransmitter& transmitter, const BandPlan& plan)
 // One tick past the busy test; returning from it ends the tick.
 void RunTick(CJoyPad& joyPad, CTransmitterSet& transmitters, CListCtrl& bandList, CListBox& logList)
 {
-    joyPad.Acquire();  // recorded only: a device that is not acquired fails the reads below
+    joyPad.Acquire(); // recorded only: a device that is not acquired fails the reads below
     if (!joyPad.HasDevice())
         return;
     if (FAILED(joyPad.Poll()))

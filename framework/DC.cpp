@@ -1,7 +1,6 @@
 #include "DC.h"
 
-CDC::CDC()
-    : m_hDC(nullptr)
+CDC::CDC() : m_hDC(nullptr)
 {
 }
 

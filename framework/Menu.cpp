@@ -1,7 +1,6 @@
 #include "Menu.h"
 
-CMenu::CMenu()
-    : m_hMenu(nullptr)
+CMenu::CMenu() : m_hMenu(nullptr)
 {
 }
 

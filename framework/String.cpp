@@ -2,8 +2,7 @@
 
 #include "WinApp.h"
 
-CString::CString(LPCTSTR psz)
-    : m_str(psz != nullptr ? psz : "")
+CString::CString(LPCTSTR psz) : m_str(psz != nullptr ? psz : "")
 {
 }
 

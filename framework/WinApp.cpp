@@ -30,11 +30,11 @@ BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
-    : m_pMainWnd(nullptr)
-    , m_pszAppName(nullptr)
-    , m_pszRegistryKey(nullptr)
-    , m_hInstance(nullptr)
-    , m_strAppName(lpszAppName)
+    : m_pMainWnd(nullptr),
+      m_pszAppName(nullptr),
+      m_pszRegistryKey(nullptr),
+      m_hInstance(nullptr),
+      m_strAppName(lpszAppName)
 {
     s_pApp = this;
 }

@@ -28,9 +28,9 @@ public:
     // There is no help file to open.
     afx_msg void OnHelp();
 
-    CWnd* m_pMainWnd;          // not owned
-    LPCTSTR m_pszAppName;      // the title, set by the entry point
-    LPCTSTR m_pszRegistryKey;  // null until SetRegistryKey
+    CWnd* m_pMainWnd;         // not owned
+    LPCTSTR m_pszAppName;     // the title, set by the entry point
+    LPCTSTR m_pszRegistryKey; // null until SetRegistryKey
     HINSTANCE m_hInstance;
 
 protected:

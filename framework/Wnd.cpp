@@ -7,8 +7,7 @@
 
 #include <new>
 
-CWnd::CWnd()
-    : m_hWnd(nullptr)
+CWnd::CWnd() : m_hWnd(nullptr)
 {
 }
 

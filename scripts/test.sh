@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test of every preset: set-up, the shell scripts through shellcheck, then configure,
-# build and ctest for win32, win64, host and fuzz (each fuzzer for a few seconds).
+# Runs every test of every preset: set-up, the tree's rules (shellcheck over the scripts, the
+# C++ sources in the layout of .clang-format and with nullptr only), then configure, build and
+# ctest for win32, win64, host and fuzz (each fuzzer for a few seconds).
 # Ends with each preset's ctest summary and one line totalling them.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,12 +13,17 @@ read -r -a presets <<<"${DREVON_PRESETS:-win32 win64 host fuzz}"
 passed=0 failed=0 status=0
 summaries=()
 
-lint_scripts() {
-  echo "=== shellcheck"
-  if shellcheck -x scripts/*.sh .ci/run; then
-    summaries+=("shellcheck: clean")
+check_rules() {
+  local sources findings=()
+  echo "=== rules: shellcheck, clang-format, nullptr"
+  mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+  shellcheck -x scripts/*.sh .ci/run || findings+=(shellcheck)
+  clang-format --dry-run --Werror "${sources[@]}" || findings+=(clang-format)
+  if grep -nw NULL "${sources[@]}"; then findings+=("NULL (nullptr is the one null pointer)"); fi
+  if [ ${#findings[@]} -eq 0 ]; then
+    summaries+=("rules: clean")
   else
-    summaries+=("shellcheck: findings above")
+    summaries+=("rules: findings above: ${findings[*]}")
     return 1
   fi
 }
@@ -48,7 +54,7 @@ run_preset() {
 }
 
 mkdir -p build
-lint_scripts || status=1
+check_rules || status=1
 for preset in "${presets[@]}"; do
   run_preset "$preset" || status=1
 done

@@ -3,8 +3,7 @@
 #include "joypad/JoyPad.h"
 #include "transmitter/TransmitterSet.h"
 
-namespace
-{
+namespace {
 const LPCTSTR kBandLabels[] = {"27 MHz", "35 MHz", "45 MHz", "57 MHz"};
 }
 

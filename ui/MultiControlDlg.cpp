@@ -5,8 +5,7 @@
 #include "res/resource.h"
 #include "transmitter/TransmitterSet.h"
 
-CMultiControlDlg::CMultiControlDlg(CWnd* pParent)
-    : CDialog(IDD_MAIN, pParent)
+CMultiControlDlg::CMultiControlDlg(CWnd* pParent) : CDialog(IDD_MAIN, pParent)
 {
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 }
@@ -111,7 +110,7 @@ HCURSOR CMultiControlDlg::OnQueryDragIcon()
 
 void CMultiControlDlg::ReleaseDevices()
 {
-    delete m_pTransmitterSet;  // closes every transmitter handle
+    delete m_pTransmitterSet; // closes every transmitter handle
     m_pTransmitterSet = nullptr;
     delete m_pJoyPad;
     m_pJoyPad = nullptr;

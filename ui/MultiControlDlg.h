@@ -38,11 +38,11 @@ protected:
 private:
     void ReleaseDevices();
 
-    CTransmitterSet* m_pTransmitterSet;  // owned
+    CTransmitterSet* m_pTransmitterSet; // owned
     CReportListHelper m_listHelper;
     UINT_PTR m_nTimerId;
-    CJoyPad* m_pJoyPad;                  // owned
-    HICON m_hIcon;                       // shared icon, never destroyed
+    CJoyPad* m_pJoyPad; // owned
+    HICON m_hIcon;      // shared icon, never destroyed
     CListCtrl m_bandList;
     CEdit m_joyNameEdit;
     CListBox m_logList;

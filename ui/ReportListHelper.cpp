@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-CReportListHelper::CReportListHelper()
-    : m_pList(nullptr)
+CReportListHelper::CReportListHelper() : m_pList(nullptr)
 {
     std::memset(&m_tm, 0, sizeof(m_tm));
 }

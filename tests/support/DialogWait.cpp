@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 const UINT kPollMs = 10;
 const int kPollTries = 500;
 

@@ -3,8 +3,7 @@
 #include <map>
 #include <vector>
 
-namespace
-{
+namespace {
 std::map<UINT_PTR, std::function<void()>>& Pending()
 {
     static std::map<UINT_PTR, std::function<void()>> pending;

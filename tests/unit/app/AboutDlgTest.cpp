@@ -6,8 +6,7 @@
 
 #include <functional>
 
-namespace
-{
+namespace {
 const wchar_t kCaption[] = L"バージョン情報 Drevon";
 
 void PressKey(HWND hWnd, UINT vk)

@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 std::string Cp932(const wchar_t* text)
 {
     char bytes[256] = "";

@@ -12,8 +12,7 @@ class CRecordingApp : public CWinApp
 {
 public:
     explicit CRecordingApp(LPCTSTR lpszAppName = nullptr, BOOL bInitResult = FALSE)
-        : CWinApp(lpszAppName)
-        , m_bInitResult(bInitResult)
+        : CWinApp(lpszAppName), m_bInitResult(bInitResult)
     {
     }
 

@@ -96,9 +96,8 @@ TEST_F(JoyPadTest, CreateAsksForTheAnsiVersion8Interface)
     EXPECT_EQ(pad.Create(GetModuleHandleA(nullptr)), DI_OK);
     EXPECT_EQ(pad.m_hr, DI_OK);
     EXPECT_FALSE(pad.m_pDI.IsNull());
-    EXPECT_EQ(vpad::RecordedCalls(),
-              std::vector<std::string>{"DirectInput8Create version=0x0800 iid=" + vpad::FormatGuid(IID_IDirectInput8A) +
-                                       " -> 0x00000000"});
+    EXPECT_EQ(vpad::RecordedCalls(), std::vector<std::string>{"DirectInput8Create version=0x0800 iid=" +
+                                                              vpad::FormatGuid(IID_IDirectInput8A) + " -> 0x00000000"});
 }
 
 TEST_F(JoyPadTest, EnumerationKeepsAtMostTenWholeRecordsInOrder)
@@ -166,7 +165,8 @@ TEST_F(JoyPadTest, ProductNamesFillAtMostTheFieldAndEndInATerminator)
     const Case cases[] = {{1, 1}, {room, room}, {room + 1, room}, {300, room}};
     std::vector<vpad::Controller> controllers;
     for (size_t i = 0; i < std::size(cases); ++i)
-        controllers.push_back({std::string(cases[i].length, static_cast<char>('a' + i)), ProductGuid(static_cast<int>(i))});
+        controllers.push_back(
+            {std::string(cases[i].length, static_cast<char>('a' + i)), ProductGuid(static_cast<int>(i))});
     vpad::SetControllers(controllers);
     m_pad = std::make_unique<CJoyPadProbe>();
     m_pad->Create(GetModuleHandleA(nullptr));
@@ -215,14 +215,14 @@ TEST_F(JoyPadTest, OpeningUsesTheProductGuidTheStandardFormatAndTheFullRange)
     // Entry 1, so the product GUID cannot be mistaken for a default.
     ASSERT_TRUE(pad.CreateJoyDevice(1, window.Get(), EXCLUSIVE_FOREGROUND));
     EXPECT_EQ(pad.m_hr, DI_OK);
-    EXPECT_EQ(CallsSince(vpad::RecordedCalls(), before), (std::vector<std::string>{
-                                      "DirectInput.CreateDevice guid=" + vpad::FormatGuid(ProductGuid(1)) + " pad=1 -> 0x00000000",
-                                      "pad1.SetDataFormat size=272 objects=164 flags=0x00000001 -> 0x00000000",
-                                      "pad1.SetCooperativeLevel hwnd=" + HwndText(window.Get()) +
-                                          " flags=0x00000005 -> 0x00000000",
-                                      "pad1.SetProperty DIPROP_RANGE size=24 header=16 obj=0 how=0 min=-1000 max=1000 "
-                                      "-> 0x00000000",
-                                  }));
+    EXPECT_EQ(CallsSince(vpad::RecordedCalls(), before),
+              (std::vector<std::string>{
+                  "DirectInput.CreateDevice guid=" + vpad::FormatGuid(ProductGuid(1)) + " pad=1 -> 0x00000000",
+                  "pad1.SetDataFormat size=272 objects=164 flags=0x00000001 -> 0x00000000",
+                  "pad1.SetCooperativeLevel hwnd=" + HwndText(window.Get()) + " flags=0x00000005 -> 0x00000000",
+                  "pad1.SetProperty DIPROP_RANGE size=24 header=16 obj=0 how=0 min=-1000 max=1000 "
+                  "-> 0x00000000",
+              }));
     EXPECT_EQ(pad.m_range.diph.dwSize, sizeof(DIPROPRANGE));
     EXPECT_EQ(pad.m_range.diph.dwHeaderSize, sizeof(DIPROPHEADER));
     EXPECT_EQ(pad.m_range.diph.dwObj, 0u);
@@ -354,10 +354,10 @@ TEST_F(JoyPadTest, TeardownUnacquiresThenReleasesTheDeviceThenTheInterface)
     size_t before = vpad::RecordedCalls().size();
     m_pad.reset();
     EXPECT_EQ(CallsSince(vpad::RecordedCalls(), before), (std::vector<std::string>{
-                                      "pad0.Unacquire -> 0x00000000",
-                                      "pad0.Release -> 0",
-                                      "DirectInput.Release -> 0",
-                                  }));
+                                                             "pad0.Unacquire -> 0x00000000",
+                                                             "pad0.Release -> 0",
+                                                             "DirectInput.Release -> 0",
+                                                         }));
 }
 
 TEST_F(JoyPadTest, TeardownWithoutADeviceReleasesOnlyWhatWasCreated)

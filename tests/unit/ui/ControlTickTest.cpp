@@ -5,8 +5,7 @@
 #include "vpad/DirectInput.h"
 #include "vpad/VirtualPadControl.h"
 
-namespace
-{
+namespace {
 vpad::PadState Stick(LONG lX, LONG lY, bool bButton0 = false, bool bButton1 = false)
 {
     vpad::PadState state;
@@ -52,15 +51,31 @@ TEST_F(ControlTickTest, ServesTickedInstalledRowsInBandOrderAndLogsTheInput)
     const std::vector<FakeZantry::Open> noBand45 = {FakeZantry::Transmitter(101, 27), FakeZantry::Transmitter(102, 35),
                                                     FakeZantry::Transmitter(104, 57)};
     const SendCase cases[] = {
-        {"rows 0 and 2, forward-left with boost", FourBands(), {true, false, true, false}, Stick(-600, -600, true),
-         {"TxBoost(h=101,1)", "TxCommand(h=101,4,0)", "TxBoost(h=103,1)", "TxCommand(h=103,4,0)"}, "LF[Boost]"},
-        {"all rows, stop held with the stick deflected", FourBands(), {true, true, true, true}, Stick(700, 900, false, true),
-         {"TxCommand(h=101,9,0)", "TxCommand(h=102,9,0)", "TxCommand(h=103,9,0)", "TxCommand(h=104,9,0)"}, "RB[Stop]"},
-        {"row 3, steering without boost", FourBands(), {false, false, false, true}, Stick(0, 1000),
-         {"TxBoost(h=104,0)", "TxCommand(h=104,1,0)"}, "B"},
+        {"rows 0 and 2, forward-left with boost",
+         FourBands(),
+         {true, false, true, false},
+         Stick(-600, -600, true),
+         {"TxBoost(h=101,1)", "TxCommand(h=101,4,0)", "TxBoost(h=103,1)", "TxCommand(h=103,4,0)"},
+         "LF[Boost]"},
+        {"all rows, stop held with the stick deflected",
+         FourBands(),
+         {true, true, true, true},
+         Stick(700, 900, false, true),
+         {"TxCommand(h=101,9,0)", "TxCommand(h=102,9,0)", "TxCommand(h=103,9,0)", "TxCommand(h=104,9,0)"},
+         "RB[Stop]"},
+        {"row 3, steering without boost",
+         FourBands(),
+         {false, false, false, true},
+         Stick(0, 1000),
+         {"TxBoost(h=104,0)", "TxCommand(h=104,1,0)"},
+         "B"},
         {"no row ticked", FourBands(), {false, false, false, false}, Stick(-1000, 0), {}, "L"},
-        {"a ticked Not Installed row is skipped", noBand45, {true, false, true, true}, Stick(0, 0, true),
-         {"TxBoost(h=101,1)", "TxBoost(h=104,1)"}, "[Boost]"},
+        {"a ticked Not Installed row is skipped",
+         noBand45,
+         {true, false, true, true},
+         Stick(0, 0, true),
+         {"TxBoost(h=101,1)", "TxBoost(h=104,1)"},
+         "[Boost]"},
     };
     for (const SendCase& c : cases)
     {

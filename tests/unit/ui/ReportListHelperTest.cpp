@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 // One list-view message as the control received it.
 struct Sent
 {
@@ -32,7 +31,8 @@ LRESULT CALLBACK RecordingListProc(HWND hWnd, UINT message, WPARAM wParam, LPARA
     else if (message == LVM_INSERTITEMA || message == LVM_SETITEMA)
     {
         const LVITEMA* pItem = reinterpret_cast<const LVITEMA*>(lParam);
-        g_sent.push_back({message, pItem->iItem, pItem->iSubItem, pItem->mask, 0, pItem->pszText ? pItem->pszText : ""});
+        g_sent.push_back(
+            {message, pItem->iItem, pItem->iSubItem, pItem->mask, 0, pItem->pszText ? pItem->pszText : ""});
     }
     return ::CallWindowProcA(g_pfnListProc, hWnd, message, wParam, lParam);
 }

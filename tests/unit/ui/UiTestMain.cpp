@@ -13,10 +13,7 @@ public:
         return FALSE;
     }
 
-    int ExitInstance() override
-    {
-        return m_nResult;
-    }
+    int ExitInstance() override { return m_nResult; }
 
 private:
     int m_nResult = 1;
