@@ -20,7 +20,7 @@ def test_road_of_one_event(app):
     check(len(ticks) >= 5, "ticks ran while the stick was held (%d)" % len(ticks))
     for tick in ticks:
         check_equal(tick, plan([27, 45], ("boost", 1), ("command", 4)), "one tick's sends")
-    gaps = [b - a for a, b in zip(app.last_tick_starts, app.last_tick_starts[1:])]
+    gaps = [b - a for a, b in zip(ticks.starts, ticks.starts[1:])]
     check(0.07 < statistics.median(gaps) < 0.3, "ticks every 100 ms (median gap %.3f s)" % statistics.median(gaps))
     v = app.view()
     check_equal(v.log, ["LF[Boost]"] * len(ticks), "one log line per tick that carried input")

@@ -20,7 +20,8 @@ def test_reads_the_fixture(fixture_dialog):
     check_equal(v.rows, [("一番", "Installed", True), ("二番", "Not Installed", False)], "rows")
     check_equal(v.log, ["LF[Boost]", "行", "[Stop]"], "log lines")
     check_equal(v.selected, 2, "selected line")
-    check(v.foreground_is_main(), "the new dialog is in front")
+    # The window manager hands the new window the foreground a moment after it shows.
+    app.wait_view(lambda v: v.foreground_is_main(), 5, "the new dialog in front")
     app.screenshot("fixture")
 
 

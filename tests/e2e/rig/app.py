@@ -6,7 +6,7 @@ import os
 import time
 
 from rig.checks import check, check_equal, wait_until
-from rig.journals import group_ticks, tick_starts
+from rig.journals import group_ticks
 from rig.prefix import windows_path
 from rig.view import IDC_BAND_LIST, IDC_RESCAN, View, centre
 
@@ -35,7 +35,6 @@ class App:
         self.desktop = host.desktop
         self.title = title
         self.journal, self.pad_journal, self.pad = journal, pad_journal, pad
-        self.last_tick_starts = []
         log = open(host.file(log_name), "ab")
         self.proc = host.processes.start(["wine", windows_path(exe)], env, log, cwd=os.path.dirname(exe))
 
@@ -141,15 +140,13 @@ class App:
 
     def drive(self, x=0, y=0, b0=0, b1=0, seconds=0.6):
         """Holds the stick and buttons for a while, lets go, and gives the sends of those ticks,
-        tick by tick, as lists of (band, kind, value); their start times go to last_tick_starts."""
+        tick by tick, as Ticks: lists of (band, kind, value), and the times they began in starts."""
         mark = self.journal.mark()
         self.pad.set(x, y, b0, b1)
         time.sleep(seconds)
         self.pad.set()
         time.sleep(0.3)
-        sends = self.journal.sends(mark)
-        self.last_tick_starts = tick_starts(sends)
-        return group_ticks(sends)
+        return group_ticks(self.journal.sends(mark))
 
     def quiet_for(self, seconds, what):
         """Checks that nothing is sent for a while."""

@@ -98,10 +98,16 @@ def _split_ticks(sends):
     return ticks
 
 
+class Ticks(list):
+    """The sends tick by tick, each tick a list of (band, kind, value); starts: when each tick began."""
+
+    def __init__(self, ticks, starts):
+        super().__init__(ticks)
+        self.starts = starts
+
+
 def group_ticks(sends):
-    """The sends tick by tick, each tick a list of (band, kind, value)."""
-    return [[(band, kind, value) for _, band, kind, value in tick] for tick in _split_ticks(sends)]
-
-
-def tick_starts(sends):
-    return [tick[0][0] for tick in _split_ticks(sends)]
+    """The sends tick by tick, as Ticks."""
+    ticks = _split_ticks(sends)
+    return Ticks([[(band, kind, value) for _, band, kind, value in tick] for tick in ticks],
+                 [tick[0][0] for tick in ticks])
