@@ -39,6 +39,7 @@ def group(request):
 @pytest.fixture
 def case(group, request):
     with group.case(case_name(request.node.name)) as c:
+        request.node.rig_case = c  # for the report, even when a fixture built on it fails
         yield c
 
 
@@ -67,11 +68,12 @@ def fixture_dialog(case):
 
 @pytest.hookimpl(hookwrapper=True)
 def pytest_runtest_makereport(item, call):
-    """A failing case leaves a screenshot beside its files, taken before its programs stop."""
+    """A case that fails, in its test or in starting its programs, leaves a screenshot beside its
+    files, taken before its programs stop."""
     outcome = yield
     report = outcome.get_result()
-    case = getattr(item, "funcargs", {}).get("case")
-    if report.failed and call.when == "call" and case is not None:
+    case = getattr(item, "rig_case", None)
+    if report.failed and call.when in ("setup", "call") and case is not None:
         try:
             shot = case.screenshot("failure")
         except Exception as e:  # the display may be what failed
