@@ -20,8 +20,7 @@
 #include <cwchar>
 #include <vector>
 
-namespace
-{
+namespace {
 const int RESCAN_BUTTON_ID = 1001;
 const UINT RESCAN_TIMEOUT_MS = 10000;
 const UINT REPAINT_TIMEOUT_MS = 10000;
@@ -135,9 +134,8 @@ int Repaint(const wchar_t* title)
     json.BeginObject();
     HWND hMain = FindWindowW(nullptr, title);
     DWORD_PTR result = 0;
-    const bool bRedrawn = hMain != nullptr &&
-        RedrawWindow(hMain, nullptr, nullptr, REPAINT_WHOLE) &&
-        SendMessageTimeoutW(hMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, REPAINT_TIMEOUT_MS, &result);
+    const bool bRedrawn = hMain != nullptr && RedrawWindow(hMain, nullptr, nullptr, REPAINT_WHOLE) &&
+                          SendMessageTimeoutW(hMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, REPAINT_TIMEOUT_MS, &result);
     json.Bool("found", hMain != nullptr);
     json.Bool("redrawn", bRedrawn);
     json.EndObject();
