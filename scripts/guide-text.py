@@ -11,6 +11,8 @@ import sys
 
 
 def plain(line):
+    if re.fullmatch(r"\|[-| ]+\|", line):
+        return []  # a table's rule line
     line = re.sub(r"!\[([^\]]*)\]\([^)]*\)", r"(picture: \1)", line)
     line = re.sub(r"\[([^\]]+)\]\((https?://[^)]+)\)", r"\1 <\2>", line)
     line = re.sub(r"\[([^\]]+)\]\([^)]*\)", r"\1", line)
