@@ -7,7 +7,7 @@ import sys
 
 from package import (FILES, check_simulator_drives_four_units, check_without_library, drive_c, files_under,
                      package_file)
-from rig import check, check_equal, main, wait_until
+from rig import App, box_text, centre, check, check_equal, main, wait_until, windows_path
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drevon"
 MENU = ("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
@@ -97,6 +97,43 @@ def uninstall_keeps_the_users_library(s):
     os.rmdir(folder)
 
 
+def users_library_message(view):
+    """The window, of those the uninstaller shows, that says the user's library stays."""
+    for w in view.windows:
+        if w["visible"] and any("ZantryLib.DLL stays" in t for t in box_text(w)):
+            return w
+    return None
+
+
+def uninstall_by_hand_says_the_users_library_stays(s):
+    """A user runs the uninstaller and clicks through it: it says that the maker's library stays."""
+    _, version = package_file(s, "-setup.exe")
+    install(s, r"/D=C:\%s" % "\\".join(TOOLS))
+    folder = drive_c(s, *TOOLS)
+    users = os.path.join(folder, "ZantryLib.DLL")
+    with open(users, "wb") as f:
+        f.write(b"the maker's library")
+    # The window's caption is the name, the word and the page's subcaption, a space.
+    title = "Drevon %s Uninstall " % version
+    app = App(s, os.path.join(folder, "Uninstall.exe"), title, s.prefix.env(), s.case + "-uninstall.log")
+    app.wait_view(lambda v: v.control(1) is not None and v.control(1)["text"] == "&Uninstall", 20,
+                  "the uninstaller's confirm page")
+    app.click_control(1)
+    box = users_library_message(app.wait_view(users_library_message, 20, "the message about ZantryLib.DLL"))
+    # The folder as the uninstaller was started: by the rig, through Wine's Z: drive.
+    check_equal(box_text(box), ["ZantryLib.DLL stays in %s: it is the transmitter maker's library, which "
+                                "Drevon did not install. Delete it yourself if you no longer need it."
+                                % windows_path(folder)], "the message")
+    s.desktop.click(*centre([c for c in box["controls"] if c["text"] == "OK"][0]["rect"]))
+    app.wait_view(lambda v: v.control(1) is not None and v.control(1)["text"] == "&Close", 20, "the finished page")
+    app.click_control(1)
+    wait_until(lambda: not app.view().found, 10, "the uninstaller to close")
+    check_equal(registration(s), None, "the registration after the uninstall")
+    check_equal(files_under(folder), ["ZantryLib.DLL"], "what the uninstall leaves in the folder")
+    os.remove(users)
+    os.rmdir(folder)
+
+
 def default_install_then_uninstall_leaves_nothing(s):
     before = prefix_files(s)
     install(s)
@@ -111,4 +148,5 @@ def default_install_then_uninstall_leaves_nothing(s):
 if __name__ == "__main__":
     sys.exit(main([silent_install_places_files_menu_and_registration, installed_simulator_drives_four_units,
                    installed_program_without_library, uninstall_keeps_the_users_library,
+                   uninstall_by_hand_says_the_users_library_stays,
                    default_install_then_uninstall_leaves_nothing]))
