@@ -34,5 +34,12 @@ def two_units_and_log(s):
     window_shot(s, "two-units-log")
 
 
+def without_japanese_locale(s):
+    # The stand-in's settings go into the program's environment, and so does this locale.
+    s.start_drevon(zantry={"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
+    time.sleep(0.5)
+    window_shot(s, "no-japanese-locale")
+
+
 if __name__ == "__main__":
-    sys.exit(main([four_units, two_units_and_log]))
+    sys.exit(main([four_units, two_units_and_log, without_japanese_locale]))
