@@ -8,7 +8,7 @@ import sys
 import zipfile
 
 from package import FILES, check_simulator_drives_four_units, check_without_library, drive_c, package_file
-from rig import ROOT, check, check_equal, main
+from rig import ROOT, check, check_equal, expected_rows, main
 
 
 def unpacked(s):
@@ -47,10 +47,26 @@ def unpacked_simulator_drives_four_units(s):
     check_simulator_drives_four_units(s, unpacked(s))
 
 
+def unpacked_settings_file_sets_the_units(s):
+    """A user edits the simulator's settings file, as the guide says: the rows follow it."""
+    ini = os.path.join(unpacked(s), "simulator", "ZantryLib.ini")
+    with open(ini, "rb") as f:
+        shipped = f.read()
+    check(b"\r\nUNITS=27,35,45,57\r\n" in shipped, "the shipped file sets the four units, in CRLF lines")
+    try:
+        with open(ini, "wb") as f:
+            f.write(shipped.replace(b"\r\nUNITS=27,35,45,57\r\n", b"\r\nUNITS=27,45\r\n"))
+        app = s.start_drevon(exe=os.path.join(unpacked(s), "simulator", "Drevon.exe"))
+        check_equal(app.view().rows, expected_rows([27, 45]), "rows with UNITS=27,45 in the settings file")
+    finally:
+        with open(ini, "wb") as f:
+            f.write(shipped)
+
+
 def unpacked_program_without_library(s):
     check_without_library(s, unpacked(s))
 
 
 if __name__ == "__main__":
     sys.exit(main([zip_holds_one_folder_and_no_library_at_the_top, unpacked_simulator_drives_four_units,
-                   unpacked_program_without_library]))
+                   unpacked_settings_file_sets_the_units, unpacked_program_without_library]))
