@@ -1,7 +1,7 @@
-# The download, made by CPack: a zip (its External generator) and an NSIS installer of the i686 build (the maker's
-# ZantryLib.DLL is 32-bit, so the 64-bit build is not offered). Drevon.exe stands at the top with no
-# ZantryLib.DLL beside it, for the maker's library; simulator/ holds a second copy with our stand-in
-# and its settings, which runs with no hardware.
+# The download, made by CPack: a zip (through its External generator) and an NSIS installer of the
+# i686 build (the maker's ZantryLib.DLL is 32-bit, so the 64-bit build is not offered). Drevon.exe
+# stands at the top with no ZantryLib.DLL beside it, for the maker's library; simulator/ holds a
+# second copy with our stand-in and its settings, which runs with no hardware.
 #   cpack --config build/<preset>/CPackConfig.cmake -B OUT     (scripts/package.sh does it all)
 if(NOT CMAKE_SIZEOF_VOID_P EQUAL 4)
   return()

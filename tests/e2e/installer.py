@@ -5,9 +5,9 @@ it installed, and only that."""
 import os
 import sys
 
-from package import (FILES, check_simulator_drives_four_units, check_without_library, drive_c, files_under,
+from download import (FILES, check_simulator_drives_four_units, check_without_library, drive_c, files_under,
                      package_file)
-from rig import App, box_text, centre, check, check_equal, main, wait_until, windows_path
+from rig import App, box_text, check, check_equal, main, ok_button, wait_until, windows_path
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drevon"
 MENU = ("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
@@ -124,7 +124,7 @@ def uninstall_by_hand_says_the_users_library_stays(s):
     check_equal(box_text(box), ["ZantryLib.DLL stays in %s: it is the transmitter maker's library, which "
                                 "Drevon did not install. Delete it yourself if you no longer need it."
                                 % windows_path(folder)], "the message")
-    s.desktop.click(*centre([c for c in box["controls"] if c["text"] == "OK"][0]["rect"]))
+    s.desktop.click(*ok_button(box))
     app.wait_view(lambda v: v.control(1) is not None and v.control(1)["text"] == "&Close", 20, "the finished page")
     app.click_control(1)
     wait_until(lambda: not app.view().found, 10, "the uninstaller to close")

@@ -7,7 +7,7 @@ import struct
 import sys
 import zipfile
 
-from package import FILES, check_simulator_drives_four_units, check_without_library, drive_c, package_file
+from download import FILES, check_simulator_drives_four_units, check_without_library, drive_c, package_file
 from rig import ROOT, check, check_equal, expected_rows, main
 
 
