@@ -141,7 +141,9 @@ def default_install_then_uninstall_leaves_nothing(s):
     check_equal(files_under(folder), sorted(FILES + ["Uninstall.exe"]), "files in the default folder")
     uninstall(s, folder)  # waits for the registration to go
     check(not os.path.exists(folder), "the installation folder is gone")
-    check_equal(prefix_files(s), before, "files of the prefix after the uninstall")
+    after = prefix_files(s)
+    check_equal((sorted(set(after) - set(before)), sorted(set(before) - set(after))), ([], []),
+                "files left behind by the uninstall, and files of the prefix it took away")
 
 
 if __name__ == "__main__":
