@@ -14,7 +14,6 @@ class CWnd : public CCmdTarget
 public:
     CWnd();
 
-
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void SetWindowText(LPCTSTR lpszString);

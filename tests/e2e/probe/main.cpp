@@ -17,8 +17,7 @@
 #include <cwchar>
 #include <vector>
 
-namespace
-{
+namespace {
 const int RESCAN_BUTTON_ID = 1001;
 const UINT RESCAN_TIMEOUT_MS = 10000;
 
