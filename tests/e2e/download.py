@@ -5,17 +5,19 @@ import glob
 import os
 import re
 
-from rig import BANDS, MAIN_TITLE, App, check, check_equal, expected_rows, plan
+from rig.checks import check, check_equal
+from rig.rules import expected_rows, plan
+from rig.view import BANDS, MAIN_TITLE
 
 FILES = ["Drevon.exe", "README.txt", "simulator/Drevon.exe", "simulator/ZantryLib.DLL", "simulator/ZantryLib.ini"]
 # The loader's STATUS_DLL_NOT_FOUND (0xC0000135), as Wine's exit status gives its low byte.
 DLL_NOT_FOUND_EXIT = 0x35
 
 
-def package_file(s, suffix):
+def package_file(group, suffix):
     """The one file of the package the build made (build/<preset>/package) ending in suffix, and the
     version in its name."""
-    found = glob.glob(os.path.join(s.build, "package", "Drevon-*-win32" + suffix))
+    found = glob.glob(os.path.join(group.build, "package", "Drevon-*-win32" + suffix))
     check_equal(len(found), 1, "packages ending in %s" % suffix)
     version = re.match(r"Drevon-(.+)-win32", os.path.basename(found[0])).group(1)
     return found[0], version
@@ -29,29 +31,24 @@ def files_under(folder):
     return sorted(out)
 
 
-def drive_c(s, *parts):
-    return os.path.join(s.prefix.prefix, "drive_c", *parts)
-
-
-def check_simulator_drives_four_units(s, folder):
-    app = s.start_drevon(exe=os.path.join(folder, "simulator", "Drevon.exe"))
+def check_simulator_drives_four_units(drevon, folder):
+    app = drevon(exe=os.path.join(folder, "simulator", "Drevon.exe"))
     check_equal(app.view().rows, expected_rows(BANDS), "rows with the simulator folder's settings")
-    ticks = s.drive(0, -1000)
+    ticks = app.drive(0, -1000)
     check(ticks, "ticks while the stick was held forward")
     for tick in ticks:
         check_equal(tick, plan(BANDS, ("boost", 0), ("command", 0)), "forward reaches all four units")
-    complaints = [e for e in s.journal.entries() if e["entry"] == "error"]
+    complaints = [e for e in app.journal.entries() if e["entry"] == "error"]
     check_equal(complaints, [], "complaints about the shipped settings file")
 
 
-def check_without_library(s, folder):
+def check_without_library(case, folder):
     """The top Drevon.exe alone: Windows' loader refuses to start it. Under Wine no window opens; the
     terminal shows the loader's line naming the missing library."""
     check(not os.path.exists(os.path.join(folder, "ZantryLib.DLL")), "no ZantryLib.DLL beside Drevon.exe")
-    log_name = s.case + "-drevon.log"
-    app = App(s, os.path.join(folder, "Drevon.exe"), MAIN_TITLE, s.prefix.env(WINEDEBUG="err+module"), log_name)
+    app = case.start_program(os.path.join(folder, "Drevon.exe"), MAIN_TITLE, "drevon.log", WINEDEBUG="err+module")
     check_equal(app.wait_exit(20), DLL_NOT_FOUND_EXIT, "exit status of Drevon.exe without its library")
-    with open(os.path.join(s.work, log_name), encoding="utf-8", errors="replace") as f:
+    with open(case.file("drevon.log"), encoding="utf-8", errors="replace") as f:
         said = f.read()
     check(re.search(r"err:module:import_dll Library ZantryLib\.DLL \(which is needed by .*Drevon\.exe.*\) not found",
                     said), "the loader names the missing library: %r" % said)

@@ -4,25 +4,33 @@ library beside it, the simulator folder, the guide; the same bytes wherever the 
 import os
 import re
 import struct
-import sys
 import zipfile
 
-from download import FILES, check_simulator_drives_four_units, check_without_library, drive_c, package_file
-from rig import ROOT, check, check_equal, expected_rows, main
+import pytest
+
+from download import FILES, check_simulator_drives_four_units, check_without_library, package_file
+from rig.checks import check, check_equal
+from rig.prefix import ROOT
+from rig.rules import expected_rows
 
 
-def unpacked(s):
+@pytest.fixture(scope="session")
+def zip_file(group):
+    """The zip the build packed, and its version."""
+    return package_file(group, ".zip")
+
+
+@pytest.fixture(scope="session")
+def unpacked(group, zip_file):
     """The zip unpacked into the prefix's C:\\ (once per group); gives the folder it made."""
-    path, version = package_file(s, ".zip")
-    folder = drive_c(s, "Drevon-%s-win32" % version)
-    if not os.path.isdir(folder):
-        with zipfile.ZipFile(path) as archive:
-            archive.extractall(drive_c(s))
-    return folder
+    path, version = zip_file
+    with zipfile.ZipFile(path) as archive:
+        archive.extractall(group.prefix.drive_c())
+    return group.prefix.drive_c("Drevon-%s-win32" % version)
 
 
-def zip_holds_one_folder_and_no_library_at_the_top(s):
-    path, version = package_file(s, ".zip")
+def test_zip_holds_one_folder_and_no_library_at_the_top(zip_file):
+    path, version = zip_file
     top = "Drevon-%s-win32/" % version
     with zipfile.ZipFile(path) as archive:
         names = archive.namelist()
@@ -43,30 +51,25 @@ def zip_holds_one_folder_and_no_library_at_the_top(s):
                 check_equal(struct.unpack_from("<I", data, pe + 8)[0], 0, "%s's link time stamp" % name)
 
 
-def unpacked_simulator_drives_four_units(s):
-    check_simulator_drives_four_units(s, unpacked(s))
+def test_unpacked_simulator_drives_four_units(drevon, unpacked):
+    check_simulator_drives_four_units(drevon, unpacked)
 
 
-def unpacked_settings_file_sets_the_units(s):
+def test_unpacked_settings_file_sets_the_units(drevon, unpacked):
     """A user edits the simulator's settings file, as the guide says: the rows follow it."""
-    ini = os.path.join(unpacked(s), "simulator", "ZantryLib.ini")
+    ini = os.path.join(unpacked, "simulator", "ZantryLib.ini")
     with open(ini, "rb") as f:
         shipped = f.read()
     check(b"\r\nUNITS=27,35,45,57\r\n" in shipped, "the shipped file sets the four units, in CRLF lines")
     try:
         with open(ini, "wb") as f:
             f.write(shipped.replace(b"\r\nUNITS=27,35,45,57\r\n", b"\r\nUNITS=27,45\r\n"))
-        app = s.start_drevon(exe=os.path.join(unpacked(s), "simulator", "Drevon.exe"))
+        app = drevon(exe=os.path.join(unpacked, "simulator", "Drevon.exe"))
         check_equal(app.view().rows, expected_rows([27, 45]), "rows with UNITS=27,45 in the settings file")
     finally:
         with open(ini, "wb") as f:
             f.write(shipped)
 
 
-def unpacked_program_without_library(s):
-    check_without_library(s, unpacked(s))
-
-
-if __name__ == "__main__":
-    sys.exit(main([zip_holds_one_folder_and_no_library_at_the_top, unpacked_simulator_drives_four_units,
-                   unpacked_settings_file_sets_the_units, unpacked_program_without_library]))
+def test_unpacked_program_without_library(case, unpacked):
+    check_without_library(case, unpacked)
