@@ -12,8 +12,14 @@ import shutil
 import subprocess
 import sys
 import time
+import types
 
-import rig
+from rig.app import App, Pad
+from rig.desktop import Desktop
+from rig.journals import Journal
+from rig.prefix import WinePrefix, windows_path
+from rig.processes import Processes, tear_down_on_signals
+from rig.view import BANDS, MAIN_TITLE
 
 # (what the screenshot is called, seconds, stick x, stick y, button 0 boost, button 1 stop)
 DRIVE = [
@@ -48,7 +54,7 @@ def summarize(journal, hold):
     (each direction command keeps it moving for the stand-in's hold time, stop ends it)."""
     lines = []
     entries = journal.entries()
-    for band in rig.BANDS:
+    for band in BANDS:
         calls = [e for e in entries if e["band"] == band]
         if not any(e["entry"] == "TxOpen" and e["status"] == "0" for e in calls):
             lines.append("%d MHz: no unit" % band)
@@ -76,12 +82,12 @@ def summarize(journal, hold):
     return lines
 
 
-class Run:
-    """What rig.App needs of a session, for one run of the program."""
-
-    def __init__(self, work, processes, prefix, probe):
-        self.work, self.processes, self.prefix, self.probe = work, processes, prefix, probe
-        self.apps = []
+def program_area(desktop, app):
+    """The screen rectangle around the program's visible windows (the main one and any box it
+    shows), each with the window manager's frame."""
+    frames = [desktop.frame(w["title"])[0] for w in app.view().windows if w["visible"] and w["title"]]
+    return (max(0, min(f[0] for f in frames)), max(0, min(f[1] for f in frames)),
+            max(f[2] for f in frames), max(f[3] for f in frames))
 
 
 def main():
@@ -98,32 +104,37 @@ def main():
     print("[run] %s, %s" % ("no display: headless under Xvfb" if headless else "on display " + os.environ["DISPLAY"],
                             "virtual controller" if virtual else "real controller"), flush=True)
 
-    processes = rig.Processes()
+    processes = Processes()
     prefix = None
     if headless:
-        rig.tear_down_on_signals(110)
+        tear_down_on_signals(110)
     try:
-        desktop = rig.Desktop(processes, out) if headless else None
+        desktop = Desktop(processes, out) if headless else None
         env = desktop.env() if desktop else os.environ.copy()
-        prefix = rig.WinePrefix(env, os.path.join(build, "wineprefix-run"), "win32", os.path.join(out, "wine.log"))
-        journal = rig.Journal(os.path.join(out, "zantry-journal.log"))
-        extra = {"ZANTRY_JOURNAL": rig.windows_path(journal.path)}
+        prefix = WinePrefix(env, os.path.join(build, "wineprefix-run"), "win32", os.path.join(out, "wine.log"))
+        journal = Journal(os.path.join(out, "zantry-journal.log"))
+        extra = {"ZANTRY_JOURNAL": windows_path(journal.path)}
         pad = None
         if virtual:
             prefix.install_system_dll(os.path.join(build, "vpad", "dinput8.dll"))
-            pad = rig.Pad(os.path.join(out, "pad.txt"))
-            extra.update(WINEDLLOVERRIDES="dinput8=n,b", VPAD_STATE_FILE=rig.windows_path(pad.path),
-                         VPAD_JOURNAL=rig.windows_path(os.path.join(out, "vpad-journal.log")))
+            pad = Pad(os.path.join(out, "pad.txt"))
+            extra.update(WINEDLLOVERRIDES="dinput8=n,b", VPAD_STATE_FILE=windows_path(pad.path),
+                         VPAD_JOURNAL=windows_path(os.path.join(out, "vpad-journal.log")))
         else:
             extra.update(WINEDLLOVERRIDES="dinput8=b")
-        run = Run(out, processes, prefix, os.path.join(build, "e2e", "e2e-probe.exe"))
-        app = rig.App(run, os.path.join(build, "bin", "Drevon.exe"), rig.MAIN_TITLE, prefix.env(**extra), "drevon.log")
+        # What an App runs with: here the run's own folder, display (if any) and prefix.
+        host = types.SimpleNamespace(processes=processes, prefix=prefix, desktop=desktop,
+                                     probe=os.path.join(build, "e2e", "e2e-probe.exe"),
+                                     file=lambda name: os.path.join(out, name))
+        app = App(host, os.path.join(build, "bin", "Drevon.exe"), MAIN_TITLE, prefix.env(**extra), "drevon.log")
         app.wait_main(30)
         shots = []
 
         def shot(name):
             if desktop:
-                shots.append(desktop.screenshot(os.path.join(out, "screenshots", "%02d-%s.png" % (len(shots) + 1, name))))
+                path = os.path.join(out, "screenshots", "%02d-%s.png" % (len(shots) + 1, name))
+                desktop.grab(program_area(desktop, app), path)
+                shots.append(path)
         shot("start")
         if pad:
             for name, seconds, x, y, boost, stop in DRIVE:

@@ -1,15 +1,11 @@
 """The serial unit's firmware in simavr, through its pty: greeting, every command code on the PPM
 pin, boost, stop, settings, the failsafe and neutral at power-on.
-    board_sim_test.py BOARD_SIM FIRMWARE_ELF"""
+    pytest-3 -p no:cacheprovider board_sim_test.py --board-sim BOARD_SIM --elf FIRMWARE_ELF"""
 
-import os
-import sys
 import time
-import traceback
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "support"))
-from board_sim import (BOOST, COMMAND, CONFIG, CONFIG_ANSWER, HELLO_ANSWER, NEUTRAL, Board,  # noqa: E402
-                       config_payload)
+import pytest
+from board_sim import BOOST, COMMAND, CONFIG, CONFIG_ANSWER, HELLO_ANSWER, NEUTRAL, Board, config_payload
 
 SERIAL_NUMBER = 0x00C0FFEE
 FAILSAFE_MS = 250
@@ -27,6 +23,16 @@ def check(condition, what):
         raise AssertionError(what)
 
 
+@pytest.fixture
+def board(board_files):
+    """A board just powered on, its firmware running."""
+    board = Board(*board_files, SERIAL_NUMBER)
+    try:
+        yield board
+    finally:
+        board.stop()
+
+
 def widths_are(expected):
     return lambda f: f.widths == expected
 
@@ -35,7 +41,7 @@ def drive_widths(steering, throttle):
     return [steering, throttle] + [1500] * 6
 
 
-def power_on_is_neutral(board):
+def test_power_on_is_neutral(board):
     frames = [board.wait_frame(lambda f: True, after=i) for i in range(3)]
     check(all(frames), "three PPM frames before any byte is sent")
     for f in frames:
@@ -50,7 +56,7 @@ def power_on_is_neutral(board):
           "a command before the greeting moves nothing")
 
 
-def greeting_gives_version_and_serial_number(board):
+def test_greeting_gives_version_and_serial_number(board):
     board.open()
     seq, answer = board.greet()
     check(answer is not None, "an answer to the greeting")
@@ -59,7 +65,7 @@ def greeting_gives_version_and_serial_number(board):
     check(payload == bytes([1]) + SERIAL_NUMBER.to_bytes(4, "little"), f"version 1 and serial number: {payload}")
 
 
-def every_code_moves_the_right_channels(board):
+def test_every_code_moves_the_right_channels(board):
     board.open()
     board.greet()
     for code, (steering, throttle) in DRIVE.items():
@@ -79,7 +85,7 @@ def every_code_moves_the_right_channels(board):
     check(board.wait_frame(widths_are(NEUTRAL_WIDTHS), timeout=0.2, after=board.mark()[0]), "neutral frame")
 
 
-def silence_gives_neutral_after_250_ms(board):
+def test_silence_gives_neutral_after_250_ms(board):
     board.open()
     _, leds_mark = board.mark()
     board.greet()
@@ -102,7 +108,7 @@ def silence_gives_neutral_after_250_ms(board):
               "neutral on the pin within the next frame")
 
 
-def settings_change_range_order_and_polarity(board):
+def test_settings_change_range_order_and_polarity(board):
     board.open()
     board.greet()
     payload = config_payload(steering=(1100, 1520, 1900), throttle=(988, 1500, 2012), flags=1 | 4,
@@ -118,28 +124,3 @@ def settings_change_range_order_and_polarity(board):
     seq = board.send(CONFIG, config_payload(normal=101))
     check(board.read_frame() == (CONFIG_ANSWER, seq, bytes([1])), "bad settings refused")
 
-
-CASES = [power_on_is_neutral, greeting_gives_version_and_serial_number, every_code_moves_the_right_channels,
-         silence_gives_neutral_after_250_ms, settings_change_range_order_and_polarity]
-
-
-def main():
-    sim, elf = sys.argv[1:3]
-    failed = 0
-    for case in CASES:
-        board = Board(sim, elf, SERIAL_NUMBER)
-        try:
-            case(board)
-            print(f"PASS {case.__name__}")
-        except Exception:  # report every case, then fail the run
-            failed += 1
-            print(f"FAIL {case.__name__}")
-            traceback.print_exc()
-        finally:
-            board.stop()
-    print(f"{len(CASES) - failed} of {len(CASES)} passed")
-    return 1 if failed else 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())

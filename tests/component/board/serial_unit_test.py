@@ -1,20 +1,20 @@
 """The library's serial units against simulated boards, through the five entries (host build):
 opens that succeed or refuse, the board's serial number and the settings' band in the record,
 commands on the PPM pins, close and silence giving neutral, a board that is unplugged or stops
-reading, and calls that never wait on a port.
-    serial_unit_test.py LIBZANTRYLIB BOARD_SIM FIRMWARE_ELF WORK_DIR"""
+reading, and calls that never wait on a port. The tests run in order on one set of units, as a
+program's session does.
+    pytest-3 -p no:cacheprovider serial_unit_test.py --library LIBZANTRYLIB --board-sim BOARD_SIM
+             --elf FIRMWARE_ELF --work-dir WORK_DIR"""
 
 import ctypes
 import os
 import pty
-import sys
 import threading
 import time
-import traceback
 import tty
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "support"))
-from board_sim import (CONFIG, CONFIG_ANSWER, HELLO, HELLO_ANSWER, Board, crc8, frame)  # noqa: E402
+import pytest
+from board_sim import CONFIG, CONFIG_ANSWER, HELLO, HELLO_ANSWER, Board, crc8, frame
 
 OK, NO_UNIT, BAD_HANDLE, PORT_FAILED, NO_ANSWER, UNIT_LOST = 0, 16, 18, 25, 26, 27
 NEUTRAL_WIDTHS = [1500] * 8
@@ -116,129 +116,136 @@ def keep_driving(lib, handle, code, seconds):
     return slowest
 
 
-def run(lib_path, sim, elf, work):
-    board_a = Board(sim, elf, 0xA1A1A1A1)
-    board_b = Board(sim, elf, 0xB2B2B2B2)
-    silent_master, silent_slave = pty.openpty()
-    tty.setraw(silent_slave)
-    stuck = StuckBoard()
-    journal = os.path.join(work, "serial_unit_test.journal")
-    os.environ.update({
-        "ZANTRY_UNITS": "35",
-        "ZANTRY_SERIAL_UNITS": ",".join([f"{board_a.pty}:27", "/dev/no-such-port:35", f"{os.ttyname(silent_slave)}:45",
-                                         f"{board_b.pty}:57", f"{stuck.name}:45"]),
-        "ZANTRY_SERIAL_GREET_MS": "500",
-        "ZANTRY_JOURNAL": journal,
-    })
-    lib = Library(lib_path)
-    results = []
+class Units:
+    """The library set to two boards, a missing port, a silent port and a stuck board; the handles
+    its opens gave, by band."""
 
-    def case(name, body):
-        try:
-            body()
-            results.append(True)
-            print(f"PASS {name}")
-        except Exception:  # report every case, then fail the run
-            results.append(False)
-            print(f"FAIL {name}")
-            traceback.print_exc()
+    def __init__(self, lib_path, sim, elf, work):
+        self.board_a = Board(sim, elf, 0xA1A1A1A1)
+        self.board_b = Board(sim, elf, 0xB2B2B2B2)
+        self.silent_master, silent_slave = pty.openpty()
+        tty.setraw(silent_slave)
+        self.stuck = StuckBoard()
+        self.journal = os.path.join(work, "serial_unit_test.journal")
+        os.environ.update({
+            "ZANTRY_UNITS": "35",
+            "ZANTRY_SERIAL_UNITS": ",".join([f"{self.board_a.pty}:27", "/dev/no-such-port:35",
+                                             f"{os.ttyname(silent_slave)}:45", f"{self.board_b.pty}:57",
+                                             f"{self.stuck.name}:45"]),
+            "ZANTRY_SERIAL_GREET_MS": "500",
+            "ZANTRY_JOURNAL": self.journal,
+        })
+        self.lib = Library(lib_path)
+        self.opened = {}
 
-    handles = {}
+    def handles(self):
+        if not self.opened:
+            pytest.fail("no handles: the opens failed")
+        return self.opened
 
-    def opens_in_order_and_refuse_what_does_not_answer():
-        got = [lib.open() for _ in range(7)]
-        statuses = [s for s, _ in got]
-        check(statuses == [OK, OK, PORT_FAILED, NO_ANSWER, OK, OK, NO_UNIT], f"open statuses {statuses}")
-        check([h for s, h in got if s != OK] == [0, 0, 0], "refused opens write handle 0")
-        for (status, handle), band in zip([got[1], got[4], got[5]], [27, 57, 45]):
-            handles[band] = handle
-        for band, serial in [(27, 0xA1A1A1A1), (57, 0xB2B2B2B2), (45, 7)]:
-            status, record = lib.info(handles[band])
-            check(status == OK and record[164] == band, f"band {band} reported: {status} {record[164]}")
-            check(int.from_bytes(record[4:8], "little") == serial, f"band {band}: the board's serial number")
-            name = f"Serial TX-{band}".encode() + b"\0"
-            check(record[8:8 + len(name)] == name, f"model name {record[8:8 + len(name)]}")
+    def stop(self):
+        self.board_a.stop()
+        self.board_b.stop()
 
-    def commands_reach_the_right_pins():
-        lib.boost(handles[27], 1)
-        mark_a, mark_b = board_a.mark()[0], board_b.mark()[0]
-        threading.Thread(target=keep_driving, args=(lib, handles[57], 3, 0.6), daemon=True).start()
-        slowest = keep_driving(lib, handles[27], 0, 0.6)
-        driven = board_a.mark()[0]
-        first = board_a.wait_frame(lambda f: f.widths == drive(1500, 2000), after=mark_a)
-        check(first, "27: forward, boosted")
-        check(board_b.wait_frame(lambda f: f.widths == drive(2000, 1500), after=mark_b), "57: right")
-        check(slowest < CALL_LIMIT_S, f"slowest command {slowest * 1000:.1f} ms")
-        held = board_a.frames[board_a.frames.index(first):driven]
-        check(len(held) >= 15 and all(f.widths == first.widths for f in held), "held while commands keep coming")
 
-    def silence_and_close_give_neutral():
-        mark = board_b.mark()[0]
-        lib.command(handles[57], 7)
-        quiet = time.monotonic()
-        check(board_b.wait_frame(lambda f: f.widths == drive(2000, 1250), after=mark), "57: back right")
-        check(board_b.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=mark), "57: neutral after silence")
-        silent_for = time.monotonic() - quiet
-        check(0.22 <= silent_for <= 0.4, f"57 neutral {silent_for * 1000:.0f} ms after its last command")
-        mark = board_a.mark()[0]
-        lib.boost(handles[27], 1)  # the failsafe turned it off; the program's tick sends it each time
-        lib.command(handles[27], 6)
-        check(board_a.wait_frame(lambda f: f.widths == drive(1000, 1000), after=mark), "27: back left, boosted")
-        mark = board_a.mark()[0]
-        closed = time.monotonic()
-        check(lib.close(handles[27]) == OK, "close")
-        check(board_a.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=mark, timeout=0.2),
-              "27: neutral at once after the close")
-        check(time.monotonic() - closed < 0.15, "the close's neutral came before the failsafe's")
-        check(lib.command(handles[27], 0)[0] == BAD_HANDLE, "a closed handle is refused")
+@pytest.fixture(scope="module")
+def units(request, board_files):
+    work = request.config.getoption("--work-dir")
+    library = request.config.getoption("--library")
+    if not work or not library:
+        pytest.fail("the serial units' tests need --library and --work-dir")
+    units = Units(library, *board_files, work)
+    try:
+        yield units
+    finally:
+        units.stop()
 
-    def a_stuck_board_never_holds_the_caller():
-        check(stuck.answered.is_set(), "the stuck board took the settings")
-        slowest, statuses = 0.0, set()
-        deadline = time.monotonic() + 3.0
-        while time.monotonic() < deadline and UNIT_LOST not in statuses:
-            for call in (lambda: lib.boost(handles[45], 1), lambda: lib.command(handles[45], 4)):
-                status, took = call()
-                statuses.add(status)
-                slowest = max(slowest, took)
-            time.sleep(0.0005)
-        check(UNIT_LOST in statuses, f"the stuck board's unit is lost once a write times out: {statuses}")
-        check(slowest < CALL_LIMIT_S, f"slowest call while stuck {slowest * 1000:.1f} ms")
-        status, record = lib.info(handles[45])
-        check(status == OK and record[164] == 45, "the lost unit still reports its band")
 
-    def an_unplugged_board_fails_its_calls_then_refuses_to_open():
-        board_b.stop()
-        statuses, slowest = [], 0.0
-        for _ in range(20):
-            status, took = lib.command(handles[57], 1)
-            statuses.append(status)
+def test_opens_in_order_and_refuse_what_does_not_answer(units):
+    lib = units.lib
+    got = [lib.open() for _ in range(7)]
+    statuses = [s for s, _ in got]
+    check(statuses == [OK, OK, PORT_FAILED, NO_ANSWER, OK, OK, NO_UNIT], f"open statuses {statuses}")
+    check([h for s, h in got if s != OK] == [0, 0, 0], "refused opens write handle 0")
+    handles = {band: handle for (_, handle), band in zip([got[1], got[4], got[5]], [27, 57, 45])}
+    for band, serial in [(27, 0xA1A1A1A1), (57, 0xB2B2B2B2), (45, 7)]:
+        status, record = lib.info(handles[band])
+        check(status == OK and record[164] == band, f"band {band} reported: {status} {record[164]}")
+        check(int.from_bytes(record[4:8], "little") == serial, f"band {band}: the board's serial number")
+        name = f"Serial TX-{band}".encode() + b"\0"
+        check(record[8:8 + len(name)] == name, f"model name {record[8:8 + len(name)]}")
+    units.opened = handles
+
+
+def test_commands_reach_the_right_pins(units):
+    lib, handles, board_a, board_b = units.lib, units.handles(), units.board_a, units.board_b
+    lib.boost(handles[27], 1)
+    mark_a, mark_b = board_a.mark()[0], board_b.mark()[0]
+    threading.Thread(target=keep_driving, args=(lib, handles[57], 3, 0.6), daemon=True).start()
+    slowest = keep_driving(lib, handles[27], 0, 0.6)
+    driven = board_a.mark()[0]
+    first = board_a.wait_frame(lambda f: f.widths == drive(1500, 2000), after=mark_a)
+    check(first, "27: forward, boosted")
+    check(board_b.wait_frame(lambda f: f.widths == drive(2000, 1500), after=mark_b), "57: right")
+    check(slowest < CALL_LIMIT_S, f"slowest command {slowest * 1000:.1f} ms")
+    held = board_a.frames[board_a.frames.index(first):driven]
+    check(len(held) >= 15 and all(f.widths == first.widths for f in held), "held while commands keep coming")
+
+
+def test_silence_and_close_give_neutral(units):
+    lib, handles, board_a, board_b = units.lib, units.handles(), units.board_a, units.board_b
+    mark = board_b.mark()[0]
+    lib.command(handles[57], 7)
+    quiet = time.monotonic()
+    check(board_b.wait_frame(lambda f: f.widths == drive(2000, 1250), after=mark), "57: back right")
+    check(board_b.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=mark), "57: neutral after silence")
+    silent_for = time.monotonic() - quiet
+    check(0.22 <= silent_for <= 0.4, f"57 neutral {silent_for * 1000:.0f} ms after its last command")
+    mark = board_a.mark()[0]
+    lib.boost(handles[27], 1)  # the failsafe turned it off; the program's tick sends it each time
+    lib.command(handles[27], 6)
+    check(board_a.wait_frame(lambda f: f.widths == drive(1000, 1000), after=mark), "27: back left, boosted")
+    mark = board_a.mark()[0]
+    closed = time.monotonic()
+    check(lib.close(handles[27]) == OK, "close")
+    check(board_a.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=mark, timeout=0.2),
+          "27: neutral at once after the close")
+    check(time.monotonic() - closed < 0.15, "the close's neutral came before the failsafe's")
+    check(lib.command(handles[27], 0)[0] == BAD_HANDLE, "a closed handle is refused")
+
+
+def test_a_stuck_board_never_holds_the_caller(units):
+    lib, handles = units.lib, units.handles()
+    check(units.stuck.answered.is_set(), "the stuck board took the settings")
+    slowest, statuses = 0.0, set()
+    deadline = time.monotonic() + 3.0
+    while time.monotonic() < deadline and UNIT_LOST not in statuses:
+        for call in (lambda: lib.boost(handles[45], 1), lambda: lib.command(handles[45], 4)):
+            status, took = call()
+            statuses.add(status)
             slowest = max(slowest, took)
-            time.sleep(0.02)
-        check(statuses[-1] == UNIT_LOST, f"commands to an unplugged board fail: {statuses}")
-        check(slowest < CALL_LIMIT_S, f"slowest call to the unplugged board {slowest * 1000:.1f} ms")
-        for band in (57, 45):
-            check(lib.close(handles[band]) == OK, f"close {band}")
-        started = time.monotonic()
-        got = [lib.open()[0] for _ in range(6)]
-        took = time.monotonic() - started
-        check(got == [OK, PORT_FAILED, NO_ANSWER, PORT_FAILED, NO_ANSWER, NO_UNIT], f"statuses after the rescan {got}")
-        check(took < 3.0, f"the rescan took {took:.1f} s")
-
-    case("opens_in_order_and_refuse_what_does_not_answer", opens_in_order_and_refuse_what_does_not_answer)
-    if results[-1]:
-        case("commands_reach_the_right_pins", commands_reach_the_right_pins)
-        case("silence_and_close_give_neutral", silence_and_close_give_neutral)
-        case("a_stuck_board_never_holds_the_caller", a_stuck_board_never_holds_the_caller)
-        case("an_unplugged_board_fails_its_calls_then_refuses_to_open", an_unplugged_board_fails_its_calls_then_refuses_to_open)
-    board_a.stop()
-    board_b.stop()
-    with open(journal) as f:
-        serial_lines = [line.split(" ", 1)[1].strip() for line in f if " serial " in line]
-    print(f"{len(serial_lines)} serial lines in the journal, e.g. {serial_lines[:3]}")
-    print(f"{sum(results)} of {len(results)} passed")
-    return 0 if all(results) else 1
+        time.sleep(0.0005)
+    check(UNIT_LOST in statuses, f"the stuck board's unit is lost once a write times out: {statuses}")
+    check(slowest < CALL_LIMIT_S, f"slowest call while stuck {slowest * 1000:.1f} ms")
+    status, record = lib.info(handles[45])
+    check(status == OK and record[164] == 45, "the lost unit still reports its band")
 
 
-if __name__ == "__main__":
-    sys.exit(run(*sys.argv[1:5]))
+def test_an_unplugged_board_fails_its_calls_then_refuses_to_open(units):
+    lib, handles = units.lib, units.handles()
+    units.board_b.stop()
+    statuses, slowest = [], 0.0
+    for _ in range(20):
+        status, took = lib.command(handles[57], 1)
+        statuses.append(status)
+        slowest = max(slowest, took)
+        time.sleep(0.02)
+    check(statuses[-1] == UNIT_LOST, f"commands to an unplugged board fail: {statuses}")
+    check(slowest < CALL_LIMIT_S, f"slowest call to the unplugged board {slowest * 1000:.1f} ms")
+    for band in (57, 45):
+        check(lib.close(handles[band]) == OK, f"close {band}")
+    started = time.monotonic()
+    got = [lib.open()[0] for _ in range(6)]
+    took = time.monotonic() - started
+    check(got == [OK, PORT_FAILED, NO_ANSWER, PORT_FAILED, NO_ANSWER, NO_UNIT], f"statuses after the rescan {got}")
+    check(took < 3.0, f"the rescan took {took:.1f} s")

@@ -43,8 +43,10 @@ const SettingsCase kSettingsCases[] = {
      0},
     {"a unit list that does not parse", {Env("FAULT_OPEN_FAIL", "1,x")}, DEFAULTS, 1},
     {"a unit beyond the list", {Env("FAULT_INFO_FAIL", "4")}, DEFAULTS, 1},
-    {"a unit checked against the final list", {Env("FAULT_OPEN_FAIL", "4"), Env("UNITS", "27,35,45,57,40")},
-     "units=27,35,45,57,40 open_fail=4 ", 0},
+    {"a unit checked against the final list",
+     {Env("FAULT_OPEN_FAIL", "4"), Env("UNITS", "27,35,45,57,40")},
+     "units=27,35,45,57,40 open_fail=4 ",
+     0},
     {"numbers out of range",
      {Env("FAULT_COMMAND_EVERY", "3x"), Env("DELAY_MS", "10001"), Env("HOLD_MS", "0")},
      DEFAULTS,
@@ -119,9 +121,8 @@ TEST(SettingsTest, SerialUnitsAndWhatTheirBoardsAreSent)
 TEST(SettingsTest, ErrorsNameTheSettingTheValueAndWhatIsUsedInstead)
 {
     std::vector<std::string> errors;
-    const ZantrySettings settings =
-        ApplySettings({Env("UNITS", "27,x"), Env("HOLD_MS", "0"), Env("FAULT_OPEN_FAIL", "7"), Env("BOGUS", "1")},
-                      errors);
+    const ZantrySettings settings = ApplySettings(
+        {Env("UNITS", "27,x"), Env("HOLD_MS", "0"), Env("FAULT_OPEN_FAIL", "7"), Env("BOGUS", "1")}, errors);
 
     EXPECT_EQ((std::vector<std::string>{
                   "ZantryLib: ZANTRY_UNITS=\"27,x\": not a list of at most 16 band bytes (0-255) or \"none\"; "
