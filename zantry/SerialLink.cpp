@@ -27,7 +27,9 @@ std::string Hex32(std::uint32_t n)
 
 } // namespace
 
-CSerialLink::CSerialLink(const std::string& port, CJournal& journal) : m_port(port), m_journal(journal) {}
+CSerialLink::CSerialLink(const std::string& port, CJournal& journal) : m_port(port), m_journal(journal)
+{
+}
 
 CSerialLink::~CSerialLink()
 {
@@ -266,7 +268,8 @@ void CSerialLink::WriterLoop()
         }
         const char* name = type == FRAME_NEUTRAL ? "neutral" : (type == FRAME_BOOST ? "boost" : "command");
         Event(std::string("event=") + (bSent ? "sent" : "write_failed") + " frame=" + name +
-              (type == FRAME_NEUTRAL ? std::string() : " value=" + std::to_string(value)) + " seq=" + std::to_string(seq));
+              (type == FRAME_NEUTRAL ? std::string() : " value=" + std::to_string(value)) +
+              " seq=" + std::to_string(seq));
         guard.lock();
         m_bWriting = false;
         pollUntil = Clock::now() + std::chrono::milliseconds(POLL_FOR_MS);

@@ -50,8 +50,8 @@ private:
     bool Greet(unsigned waitMs, std::uint32_t& nSerialNumber);
     bool Configure(const DriveSettings& drive);
     // One frame now, and the answer of type answerType to it within waitMs, into payload.
-    bool Ask(std::uint8_t type, const std::uint8_t* data, std::uint8_t size, std::uint8_t answerType,
-             unsigned waitMs, std::uint8_t* payload, std::uint8_t& answerSize);
+    bool Ask(std::uint8_t type, const std::uint8_t* data, std::uint8_t size, std::uint8_t answerType, unsigned waitMs,
+             std::uint8_t* payload, std::uint8_t& answerSize);
     bool Send(std::uint8_t type, const std::uint8_t* data, std::uint8_t size, std::uint8_t& seq);
     bool Leave(int pending, std::uint8_t value);
     void WriterLoop();

@@ -25,7 +25,8 @@ bool DevicePath(const std::string& name, std::string& path)
     const std::string prefix = "\\\\.\\";
     const std::string bare = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
     if (bare.size() < 4 || bare.size() > 6 || (bare.compare(0, 3, "COM") != 0 && bare.compare(0, 3, "com") != 0) ||
-        bare[3] == '0' || bare.find_first_not_of("0123456789", 3) != std::string::npos || std::stoi(bare.substr(3)) > 255)
+        bare[3] == '0' || bare.find_first_not_of("0123456789", 3) != std::string::npos ||
+        std::stoi(bare.substr(3)) > 255)
         return false;
     path = prefix + bare;
     return true;
@@ -144,7 +145,8 @@ bool CSerialPort::Open(const std::string& name, std::string& reason)
     const int nFd = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (nFd < 0)
     {
-        reason = errno == ENOENT ? "missing" : (errno == EBUSY || errno == EACCES ? "busy" : "error " + std::to_string(errno));
+        reason = errno == ENOENT ? "missing"
+                                 : (errno == EBUSY || errno == EACCES ? "busy" : "error " + std::to_string(errno));
         return false;
     }
     termios tio = {};
@@ -194,7 +196,8 @@ bool CSerialPort::Write(const std::uint8_t* data, std::size_t size)
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd p = {m_nFd, POLLOUT, 0};

@@ -28,7 +28,8 @@ CSerialUnits::CSerialUnits(const ZantrySettings& settings, CJournal& journal, st
     : m_settings(settings), m_journal(journal), m_nFirstUnit(nFirstUnit), m_hNext(FIRST_HANDLE)
 {
     for (const SerialUnitSetting& setting : settings.serialUnits)
-        m_units.push_back(Unit{std::unique_ptr<CSerialLink>(new CSerialLink(setting.port, journal)), setting, 0, false, 0});
+        m_units.push_back(
+            Unit{std::unique_ptr<CSerialLink>(new CSerialLink(setting.port, journal)), setting, 0, false, 0});
 }
 
 bool CSerialUnits::IsEmpty() const

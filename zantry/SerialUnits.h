@@ -34,8 +34,8 @@ private:
     {
         std::unique_ptr<CSerialLink> pLink;
         SerialUnitSetting setting;
-        TxHandle hHandle;      // 0: free
-        bool bRefused;         // its open failed; skipped until every handle is closed
+        TxHandle hHandle; // 0: free
+        bool bRefused;    // its open failed; skipped until every handle is closed
         std::uint32_t nSerialNumber;
     };
 

@@ -231,8 +231,10 @@ struct SerialDriveSetting
 };
 
 const SerialDriveSetting SERIAL_DRIVE_SETTINGS[] = {
-    {"SERIAL_STEERING", "low,centre,high in microseconds, within 800-2200 and each above the one before", "1000,1500,2000"},
-    {"SERIAL_THROTTLE", "low,centre,high in microseconds, within 800-2200 and each above the one before", "1000,1500,2000"},
+    {"SERIAL_STEERING", "low,centre,high in microseconds, within 800-2200 and each above the one before",
+     "1000,1500,2000"},
+    {"SERIAL_THROTTLE", "low,centre,high in microseconds, within 800-2200 and each above the one before",
+     "1000,1500,2000"},
     {"SERIAL_REVERSE", "steering, throttle, both comma-separated, or none", "none"},
     {"SERIAL_LEVELS", "normal,boost percentages (0-100)", "50,100"},
     {"SERIAL_CHANNELS", "two different channels steering,throttle (1-8)", "1,2"},
@@ -263,7 +265,8 @@ bool ApplyEntry(const SettingEntry& entry, ZantrySettings& settings, std::vector
     {
         if (!ParseSerialUnits(entry.value, settings.serialUnits))
         {
-            Complain(errors, PREFIX + Quoted(entry) + ": not a list of at most 16 PORT:BAND items (band 0-255) or \"none\"; using none");
+            Complain(errors, PREFIX + Quoted(entry) +
+                                 ": not a list of at most 16 PORT:BAND items (band 0-255) or \"none\"; using none");
             settings.serialUnits.clear();
         }
         return true;
@@ -423,5 +426,6 @@ std::string DescribeSerialSettings(const ZantrySettings& settings)
            " serial_throttle=" + Microseconds(d.throttle) + " serial_reverse=" + reverse +
            " serial_levels=" + std::to_string(d.nNormalPercent) + "," + std::to_string(d.nBoostPercent) +
            " serial_channels=" + std::to_string(d.nSteeringChannel + 1) + "," + std::to_string(d.nThrottleChannel + 1) +
-           " serial_idle=" + (d.bIdleHigh ? "high" : "low") + " serial_greet_ms=" + std::to_string(settings.nSerialGreetMs);
+           " serial_idle=" + (d.bIdleHigh ? "high" : "low") +
+           " serial_greet_ms=" + std::to_string(settings.nSerialGreetMs);
 }

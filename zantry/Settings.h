@@ -20,18 +20,18 @@ struct SerialUnitSetting
 
 struct ZantrySettings
 {
-    std::vector<std::uint8_t> bands{27, 35, 45, 57}; // one band byte per simulated unit, in open order
-    std::string journalPath;                         // empty: no journal
-    std::vector<int> openFailUnits;                  // TxOpen reaching the unit fails
-    std::vector<int> openZeroUnits;                  // TxOpen reaching the unit succeeds with handle 0
-    std::vector<int> infoFailUnits;                  // TxGetInfo fails and writes nothing
-    std::vector<int> infoFailBandUnits;              // TxGetInfo fails but writes the band
-    int nCommandFailEvery = 0;                       // every Nth TxCommand fails; 0: never
-    int nDelayMs = 0;                                // each call takes this long
-    int nHoldMs = 150;                               // how long a model moves after a command
-    std::vector<SerialUnitSetting> serialUnits;      // after the simulated units, in open order
+    std::vector<std::uint8_t> bands{27, 35, 45, 57};       // one band byte per simulated unit, in open order
+    std::string journalPath;                               // empty: no journal
+    std::vector<int> openFailUnits;                        // TxOpen reaching the unit fails
+    std::vector<int> openZeroUnits;                        // TxOpen reaching the unit succeeds with handle 0
+    std::vector<int> infoFailUnits;                        // TxGetInfo fails and writes nothing
+    std::vector<int> infoFailBandUnits;                    // TxGetInfo fails but writes the band
+    int nCommandFailEvery = 0;                             // every Nth TxCommand fails; 0: never
+    int nDelayMs = 0;                                      // each call takes this long
+    int nHoldMs = 150;                                     // how long a model moves after a command
+    std::vector<SerialUnitSetting> serialUnits;            // after the simulated units, in open order
     DriveSettings serialDrive = DriveSettings::Defaults(); // sent to each board after its greeting
-    int nSerialGreetMs = 3000;                       // the wait for a board's greeting at the port's first open
+    int nSerialGreetMs = 3000;                             // the wait for a board's greeting at the port's first open
 };
 
 // One setting as found: key without the ZANTRY_ prefix, in capitals; origin names it in messages.

@@ -164,7 +164,8 @@ int CSimulator::Boost(TxHandle hTransmitter, int nOn)
 
 bool CSimulator::HasFreeUnit() const
 {
-    return std::any_of(m_units.begin(), m_units.end(), [](const Unit& unit) { return unit.hHandle == 0 && !unit.bRefused; });
+    return std::any_of(m_units.begin(), m_units.end(),
+                       [](const Unit& unit) { return unit.hHandle == 0 && !unit.bRefused; });
 }
 
 CSimulator::Unit* CSimulator::UnitFor(TxHandle hTransmitter)

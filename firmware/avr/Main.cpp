@@ -12,7 +12,7 @@ namespace {
 
 const uint32_t BAUD_RATE = 115200;
 const uint8_t TIMER1_TICKS_PER_US = 2; // prescaler 8
-const uint8_t RX_BUFFER_SIZE = 64;      // a power of two: the indices wrap by masking
+const uint8_t RX_BUFFER_SIZE = 64;     // a power of two: the indices wrap by masking
 
 // Written by the receive interrupt only (head) and the main loop only (tail); one byte each, so
 // every read is whole.

@@ -1,8 +1,14 @@
 #include "firmware/core/Board.h"
 
 CBoard::CBoard(uint32_t nSerialNumber)
-    : m_nSerialNumber(nSerialNumber), m_parser(), m_drive(), m_failsafe(), m_bGreeted(false), m_nLastSeq(0),
-      m_abyAnswer(), m_nAnswerSize(0)
+    : m_nSerialNumber(nSerialNumber),
+      m_parser(),
+      m_drive(),
+      m_failsafe(),
+      m_bGreeted(false),
+      m_nLastSeq(0),
+      m_abyAnswer(),
+      m_nAnswerSize(0)
 {
 }
 

@@ -45,7 +45,8 @@ bool DriveSettings::Decode(const uint8_t* payload, uint8_t size, DriveSettings& 
     const uint8_t flags = payload[12];
     DriveSettings s;
     s.steering = {Read16(payload), Read16(payload + 2), Read16(payload + 4), (flags & FLAG_STEERING_REVERSED) != 0};
-    s.throttle = {Read16(payload + 6), Read16(payload + 8), Read16(payload + 10), (flags & FLAG_THROTTLE_REVERSED) != 0};
+    s.throttle = {Read16(payload + 6), Read16(payload + 8), Read16(payload + 10),
+                  (flags & FLAG_THROTTLE_REVERSED) != 0};
     s.bIdleHigh = (flags & FLAG_IDLE_HIGH) != 0;
     s.nNormalPercent = payload[13];
     s.nBoostPercent = payload[14];
@@ -67,9 +68,9 @@ void DriveSettings::Encode(uint8_t* payload) const
     Write16(throttle.nLowUs, payload + 6);
     Write16(throttle.nCentreUs, payload + 8);
     Write16(throttle.nHighUs, payload + 10);
-    payload[12] = static_cast<uint8_t>((steering.bReversed ? FLAG_STEERING_REVERSED : 0) |
-                                       (throttle.bReversed ? FLAG_THROTTLE_REVERSED : 0) |
-                                       (bIdleHigh ? FLAG_IDLE_HIGH : 0));
+    payload[12] =
+        static_cast<uint8_t>((steering.bReversed ? FLAG_STEERING_REVERSED : 0) |
+                             (throttle.bReversed ? FLAG_THROTTLE_REVERSED : 0) | (bIdleHigh ? FLAG_IDLE_HIGH : 0));
     payload[13] = nNormalPercent;
     payload[14] = nBoostPercent;
     payload[15] = nSteeringChannel;

@@ -4,7 +4,7 @@
 
 const uint8_t PPM_CHANNELS = 8;
 const uint16_t PPM_CENTRE_US = 1500;
-const uint16_t PPM_SHORTEST_US = 800;  // the widest range radios accept
+const uint16_t PPM_SHORTEST_US = 800; // the widest range radios accept
 const uint16_t PPM_LONGEST_US = 2200;
 
 const uint8_t CONFIG_PAYLOAD_SIZE = 17;

@@ -27,15 +27,19 @@ uint16_t Width(const ChannelRange& range, int8_t direction, uint8_t percent)
     if (range.bReversed)
         direction = static_cast<int8_t>(-direction);
     if (direction > 0)
-        return static_cast<uint16_t>(range.nCentreUs + static_cast<uint32_t>(range.nHighUs - range.nCentreUs) * percent / 100);
+        return static_cast<uint16_t>(range.nCentreUs +
+                                     static_cast<uint32_t>(range.nHighUs - range.nCentreUs) * percent / 100);
     if (direction < 0)
-        return static_cast<uint16_t>(range.nCentreUs - static_cast<uint32_t>(range.nCentreUs - range.nLowUs) * percent / 100);
+        return static_cast<uint16_t>(range.nCentreUs -
+                                     static_cast<uint32_t>(range.nCentreUs - range.nLowUs) * percent / 100);
     return range.nCentreUs;
 }
 
 } // namespace
 
-CDriveState::CDriveState() : m_settings(DriveSettings::Defaults()), m_nCommand(COMMAND_STOP), m_bBoost(false) {}
+CDriveState::CDriveState() : m_settings(DriveSettings::Defaults()), m_nCommand(COMMAND_STOP), m_bBoost(false)
+{
+}
 
 bool CDriveState::Command(uint8_t code)
 {

@@ -1,6 +1,8 @@
 #include "firmware/core/Failsafe.h"
 
-CFailsafe::CFailsafe() : m_nLastMs(0), m_bLinked(false) {}
+CFailsafe::CFailsafe() : m_nLastMs(0), m_bLinked(false)
+{
+}
 
 void CFailsafe::Arm(uint32_t nowMs)
 {

@@ -10,7 +10,9 @@ bool IsKnownType(uint8_t type)
 
 } // namespace
 
-CFrameParser::CFrameParser() : m_abyBuffer(), m_nSize(0) {}
+CFrameParser::CFrameParser() : m_abyBuffer(), m_nSize(0)
+{
+}
 
 void CFrameParser::Push(uint8_t byte)
 {

@@ -7,7 +7,7 @@
 const uint16_t PPM_FRAME_US = 22500;
 const uint16_t PPM_SEPARATOR_US = 300;
 const uint8_t PPM_STEPS = 2 * (PPM_CHANNELS + 1); // a separator and a gap per channel, then the sync's
-const uint16_t PPM_FLIP_US = 20;                   // the blip that turns the pin's idle level over
+const uint16_t PPM_FLIP_US = 20;                  // the blip that turns the pin's idle level over
 
 // The lengths of the pin's levels, in order, for a timer that toggles the pin at the end of each.
 // A frame starts with the pin idle and the first channel's separator pulse: separator, rest of channel

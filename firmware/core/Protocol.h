@@ -20,7 +20,7 @@ const uint8_t FRAME_BOOST = 0x04;   // one byte: 0 or 1
 const uint8_t FRAME_NEUTRAL = 0x05; // no payload; stop, boost off
 
 // From the board; seq repeats the frame answered.
-const uint8_t FRAME_HELLO_ANSWER = 0x81; // version, serial number (4 bytes, little-endian)
+const uint8_t FRAME_HELLO_ANSWER = 0x81;  // version, serial number (4 bytes, little-endian)
 const uint8_t FRAME_CONFIG_ANSWER = 0x82; // CONFIG_ACCEPTED or CONFIG_REJECTED
 
 const uint8_t HELLO_ANSWER_SIZE = 5;

@@ -1,6 +1,6 @@
 // The board's frame parser and the board behind it, fed arbitrary bytes: every frame found must be
-// bytes received as EncodeFrame would write them, the channels stay within what radios take, and a good frame sent after
-// any garbage is still found once enough bytes follow it to end every false start.
+// bytes received as EncodeFrame would write them, the channels stay within what radios take, and a good frame sent
+// after any garbage is still found once enough bytes follow it to end every false start.
 #include "firmware/core/Board.h"
 #include "firmware/core/FrameParser.h"
 #include "tests/fuzz/FuzzInput.h"

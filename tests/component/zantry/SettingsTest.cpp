@@ -76,8 +76,10 @@ const std::string SERIAL_DEFAULTS = " serial_steering=1000,1500,2000 serial_thro
 const SettingsCase kSerialCases[] = {
     {"no serial units", {Env("SERIAL_LEVELS", "20,40")}, "", 0},
     {"two ports", {Env("SERIAL_UNITS", "COM3:27, COM4 :45")}, " serial_units=COM3:27,COM4:45" + SERIAL_DEFAULTS, 0},
-    {"device paths", {Env("SERIAL_UNITS", "\\\\.\\COM12:57,/dev/pts/3:35")},
-     " serial_units=\\\\.\\COM12:57,/dev/pts/3:35" + SERIAL_DEFAULTS, 0},
+    {"device paths",
+     {Env("SERIAL_UNITS", "\\\\.\\COM12:57,/dev/pts/3:35")},
+     " serial_units=\\\\.\\COM12:57,/dev/pts/3:35" + SERIAL_DEFAULTS,
+     0},
     {"every drive setting",
      {Env("SERIAL_UNITS", "COM3:27"), Env("SERIAL_STEERING", "1100,1520,1900"), Env("SERIAL_THROTTLE", "988,1500,2012"),
       Env("SERIAL_REVERSE", "throttle,steering"), Env("SERIAL_LEVELS", "25,75"), Env("SERIAL_CHANNELS", "4,3"),
@@ -92,11 +94,13 @@ const SettingsCase kSerialCases[] = {
      {Env("SERIAL_UNITS", "COM3:27"), Env("SERIAL_STEERING", "700,1500,2000"), Env("SERIAL_THROTTLE", "1500,1500,2000"),
       Env("SERIAL_REVERSE", "sideways"), Env("SERIAL_LEVELS", "50,101"), Env("SERIAL_CHANNELS", "2,2"),
       Env("SERIAL_IDLE", "middle"), Env("SERIAL_GREET_MS", "50")},
-     " serial_units=COM3:27" + SERIAL_DEFAULTS, 7},
+     " serial_units=COM3:27" + SERIAL_DEFAULTS,
+     7},
     {"a bad later value gives the default",
      {Env("SERIAL_UNITS", "COM3:27"), Env("SERIAL_LEVELS", "20,60"), Env("SERIAL_LEVELS", "20"),
       Env("SERIAL_CHANNELS", "3,1"), Env("SERIAL_CHANNELS", "9,1")},
-     " serial_units=COM3:27" + SERIAL_DEFAULTS, 2},
+     " serial_units=COM3:27" + SERIAL_DEFAULTS,
+     2},
 };
 
 TEST(SettingsTest, SerialUnitsAndWhatTheirBoardsAreSent)

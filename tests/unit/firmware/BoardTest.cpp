@@ -76,13 +76,13 @@ TEST_F(BoardTest, OnlyFramesNewerThanTheLastAcceptedCount)
         const char* drive;
     };
     const Step steps[] = {
-        {251, 0, FORWARD},      // next
-        {251, 1, FORWARD},      // repeated
-        {250, 1, FORWARD},      // older
-        {2, 1, "1500 1250"},    // wrapped past 255, frames lost on the way
+        {251, 0, FORWARD},         // next
+        {251, 1, FORWARD},         // repeated
+        {250, 1, FORWARD},         // older
+        {2, 1, "1500 1250"},       // wrapped past 255, frames lost on the way
         {2 + 128, 0, "1500 1250"}, // as far behind as ahead: old
-        {2 + 127, 0, FORWARD},  // the farthest ahead still new
-        {2 + 127, 9, FORWARD},  // repeated
+        {2 + 127, 0, FORWARD},     // the farthest ahead still new
+        {2 + 127, 9, FORWARD},     // repeated
     };
     for (const Step& step : steps)
     {
@@ -99,8 +99,8 @@ TEST_F(BoardTest, MalformedFramesChangeNothing)
 {
     Send(FRAME_HELLO, 0);
     const std::vector<std::pair<uint8_t, Bytes>> bad = {
-        {FRAME_COMMAND, {8}}, {FRAME_COMMAND, {}}, {FRAME_COMMAND, {9, 9}}, {FRAME_BOOST, {2}},
-        {FRAME_NEUTRAL, {0}}, {FRAME_HELLO_ANSWER, {}},
+        {FRAME_COMMAND, {8}}, {FRAME_COMMAND, {}},  {FRAME_COMMAND, {9, 9}},
+        {FRAME_BOOST, {2}},   {FRAME_NEUTRAL, {0}}, {FRAME_HELLO_ANSWER, {}},
     };
     uint8_t seq = 1;
     for (const auto& frame : bad)
