@@ -114,6 +114,7 @@ const NumberSetting NUMBER_SETTINGS[] = {
     {"FAULT_COMMAND_EVERY", &ZantrySettings::nCommandFailEvery, 0, 1000000},
     {"DELAY_MS", &ZantrySettings::nDelayMs, 0, 10000},
     {"HOLD_MS", &ZantrySettings::nHoldMs, 1, 60000},
+    {"FIELD", &ZantrySettings::nField, 0, 1},
 };
 
 struct UnitListSetting
@@ -266,5 +267,6 @@ std::string DescribeSettings(const ZantrySettings& settings)
            " open_zero=" + JoinNumbers(settings.openZeroUnits) + " info_fail=" + JoinNumbers(settings.infoFailUnits) +
            " info_fail_band=" + JoinNumbers(settings.infoFailBandUnits) +
            " command_every=" + std::to_string(settings.nCommandFailEvery) +
-           " delay_ms=" + std::to_string(settings.nDelayMs) + " hold_ms=" + std::to_string(settings.nHoldMs);
+           " delay_ms=" + std::to_string(settings.nDelayMs) + " hold_ms=" + std::to_string(settings.nHoldMs) +
+           " field=" + std::to_string(settings.nField);
 }

@@ -20,6 +20,7 @@ struct ZantrySettings
     int nCommandFailEvery = 0;                       // every Nth TxCommand fails; 0: never
     int nDelayMs = 0;                                // each call takes this long
     int nHoldMs = 150;                               // how long a model moves after a command
+    int nField = 0;                                  // 1: the field view, and each model's pose journaled
 };
 
 // One setting as found: key without the ZANTRY_ prefix, in capitals; origin names it in messages.

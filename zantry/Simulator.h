@@ -23,6 +23,11 @@ public:
     int GetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo);
     int Boost(TxHandle hTransmitter, int nOn);
 
+    // Every unit's model as it is now, in unit order.
+    std::vector<ModelPose> Poses() const;
+    // With the field on, one "model" line per unit with its slot's colour and start: the field's legend.
+    void JournalField();
+
 private:
     struct Unit
     {
@@ -39,6 +44,7 @@ private:
     TxHandle NextHandle();
     void Delay() const;
     void Journal(const std::string& call, const Unit* pUnit, int nStatus);
+    void JournalPose(const Unit& unit, CUnitModel::Clock::time_point now, const std::string& extra = std::string());
 
     ZantrySettings m_settings;
     CJournal& m_journal;

@@ -241,7 +241,7 @@ TEST(ZantryLibrary, JournalsEveryCallWithItsHandleBandArgumentsAndResult)
     const Lines start = StartedJournal();
     ASSERT_FALSE(start.empty());
     EXPECT_EQ("start units=27,35,45,57 open_fail=- open_zero=- info_fail=- info_fail_band=- command_every=0 "
-              "delay_ms=0 hold_ms=150",
+              "delay_ms=0 hold_ms=150 field=0",
               start[0]);
 
     const JournalMark mark;
