@@ -4,7 +4,7 @@ namespace {
 
 const std::uint32_t SLOT_COLOURS[FIELD_SLOTS] = {0xD62728, 0x2CA02C, 0x1F77B4, 0xFF7F0E};
 const std::uint32_t NO_SLOT_COLOUR = 0x7F7F7F;
-const double SLOT_SPACING = 5.0;
+const double SLOT_SPACING = 4.0;
 const double START_Y = -8.0;
 
 } // namespace
