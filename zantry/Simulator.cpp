@@ -81,6 +81,8 @@ int CSimulator::Close(TxHandle hTransmitter, int nReserved)
     int nStatus = ZANTRY_BAD_HANDLE;
     if (pUnit != nullptr)
     {
+        // Nothing drives the model once its unit is closed.
+        pUnit->model.Command(CUnitModel::STOP_CODE, CUnitModel::Clock::now());
         pUnit->hHandle = 0;
         nStatus = ZANTRY_OK;
         // Once nothing is held, as after a rescan's closes, refused units are tried again.
@@ -186,7 +188,7 @@ void CSimulator::JournalField()
     {
         char colour[16];
         std::snprintf(colour, sizeof(colour), " colour=#%06X", static_cast<unsigned>(SlotColourOf(FieldSlotOf(unit.model.Band()))));
-        JournalPose(unit, now, Field("slot", FieldSlotOf(unit.model.Band())) + colour);
+        JournalPose(unit, now, Field("slot", FieldSlotOf(unit.model.Band())) + colour + " edge=" + std::to_string(static_cast<int>(FIELD_HALF_SIZE)));
     }
 }
 

@@ -123,6 +123,13 @@ int Rescan(const wchar_t* title, long count, long pauseMs)
 }
 }
 
+// As the user's close: the window gets WM_CLOSE and the program ends its own way.
+int Close(const wchar_t* title)
+{
+    HWND hMain = FindWindowW(nullptr, title);
+    return hMain != nullptr && PostMessageW(hMain, WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
 int main()
 {
     int argc = 0;
@@ -133,6 +140,8 @@ int main()
         return WriteFigures(argv[2]);
     if (argc == 5 && lstrcmpW(argv[1], L"rescan") == 0)
         return Rescan(argv[2], std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
-    std::fprintf(stderr, "usage: e2e-probe state TITLE | figures TITLE | rescan TITLE COUNT PAUSE_MS\n");
+    if (argc == 3 && lstrcmpW(argv[1], L"close") == 0)
+        return Close(argv[2]);
+    std::fprintf(stderr, "usage: e2e-probe state TITLE | figures TITLE | rescan TITLE COUNT PAUSE_MS | close TITLE\n");
     return 2;
 }
