@@ -11,9 +11,9 @@ const char TITLE[] = "Zantry field";
 const UINT_PTR REPAINT_TIMER = 1;
 const UINT REPAINT_MS = 50;
 const int CLIENT_WIDTH = 360;
-const int CLIENT_HEIGHT = 460;
+const int CLIENT_HEIGHT = 450;
 const int MARGIN = 10;
-const int LEGEND_HEIGHT = 90;
+const int LEGEND_HEIGHT = 80;
 const double GRID_METRES = 2.0;
 const double TRAIL_STEP = 0.02;      // metres moved before the trail takes a new point
 const std::size_t TRAIL_MAX = 20000; // points per trail; the older half goes when it is full
@@ -199,6 +199,9 @@ LRESULT CALLBACK CFieldView::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam,
 
 void CFieldView::Paint(HDC hDC, const RECT& client) const
 {
+    // A small font of its own: the system's may be large, and four labels share a row.
+    CSelected font(hDC, CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma"));
     HBRUSH hBackground = CreateSolidBrush(BACKGROUND);
     FillRect(hDC, &client, hBackground);
     DeleteObject(hBackground);
@@ -280,7 +283,9 @@ void CFieldView::PaintField(HDC hDC, const RECT& field) const
         }
         const std::string label = std::to_string(pPose->byBand) + " MHz";
         SetTextColor(hDC, colour);
-        TextOutA(hDC, centre.x + 14, centre.y - 18, label.c_str(), static_cast<int>(label.size()));
+        SetTextAlign(hDC, TA_CENTER | TA_BOTTOM);
+        TextOutA(hDC, centre.x, centre.y - 15, label.c_str(), static_cast<int>(label.size()));
+        SetTextAlign(hDC, TA_LEFT | TA_TOP);
     }
 }
 
