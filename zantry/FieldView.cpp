@@ -119,9 +119,10 @@ void CFieldView::Run()
     windowClass.lpszClassName = CLASS_NAME;
     RegisterClassA(&windowClass);
 
-    // Never activated: not when shown, not when clicked, and no button on the task bar.
+    // Never activated: not when shown, not when clicked, and no button on the task bar. Disabled too,
+    // as it takes no input: Wine then refuses the focus the window manager offers on a title bar click.
     const DWORD dwExStyle = WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-    const DWORD dwStyle = WS_POPUP | WS_CAPTION;
+    const DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_DISABLED;
     RECT frame = {0, 0, CLIENT_WIDTH, CLIENT_HEIGHT};
     AdjustWindowRectEx(&frame, dwStyle, FALSE, dwExStyle);
     const int nWidth = frame.right - frame.left;
