@@ -140,6 +140,20 @@ class Bench:
                 "period_centred": period_figures(ticks.periods(idle["begin"], idle["end"]), PERIOD),
                 "span": summary(spans, 1e6), "ticks": count, "cpu_with_journals": active["cpu_pct"]}
 
+    def field(self):
+        """As the deflected phase of ticks, with the stand-in's field view open and its poses
+        journaled: the tick span the view leaves."""
+        app, pid, server = self._launch(ZANTRY_FIELD="1")
+        rig.check(app.view().window("Zantry field") is not None, "the field view is open")
+        active = self._phase(pid, server, *STICK)
+        rig.check(app.view().foreground_is_main(), "the dialog stayed in front with the field view open")
+        self.s.pad.set()
+        self.s.stop_apps()
+        ticks = Ticks(read_events(self.s.pad_journal.path), read_events(self.s.journal.path))
+        spans, count = ticks.spans(active["begin"], active["end"], SENDS_PER_TICK)
+        rig.check(count > 0 and len(spans) >= 0.95 * count, "only %d of %d ticks sent to all four bands" % (len(spans), count))
+        return {"span": summary(spans, 1e6), "cpu": active["cpu_pct"]}
+
     def cpu(self):
         """The load with no journal: stick centred with the controller's state held in memory (the
         program's own load), then centred and deflected with the state read from its file on
@@ -196,6 +210,8 @@ def measure(arch, args):
         startup = bench.startup()
         session.case = "ticks"
         run = bench.ticks()
+        session.case = "field"
+        field = bench.field()
         session.case = "cpu"
         cpu = bench.cpu()
         session.case = "floor"
@@ -205,7 +221,7 @@ def measure(arch, args):
     span = run.pop("span")
     ratio = {q: span[q] / floor[q] for q in ("p50", "p99")}
     added = {"p50": span["p50"] - floor["p50"]}
-    return dict(run, arch=arch, startup=startup, cpu=cpu,
+    return dict(run, arch=arch, startup=startup, cpu=cpu, field=field,
                 span={"tick": span, "floor": floor, "ratio": ratio, "added": added}, allocations=allocations)
 
 
@@ -233,6 +249,8 @@ def _rows(r):
             centred["mean"], centred["max"], centred["jitter_p99"]), "", None),
         ("tick span p50 / p99 (µs)", "%.0f / %.0f" % (span["tick"]["p50"], span["tick"]["p99"]), "p99 ≤ 1000",
          span["tick"]["p99"] <= 1000),
+        ("tick span, field view open, p50 / p99 (µs)", "%.0f / %.0f" % (r["field"]["span"]["p50"], r["field"]["span"]["p99"]),
+         "p99 ≤ 1000", r["field"]["span"]["p99"] <= 1000),
         ("floor span p50 / p99 (µs)", "%.0f / %.0f" % (span["floor"]["p50"], span["floor"]["p99"]), "", None),
         ("span − floor, p50 (µs)", "%.0f" % span["added"]["p50"], "", None),
         ("span ÷ floor, p50 / p99", "%.2f / %.2f" % (span["ratio"]["p50"], span["ratio"]["p99"]), "≤ 2",
@@ -311,7 +329,7 @@ def main(argv):
             print(table(json.load(f), args.markdown))
         return 0
     # A run that hangs or is stopped still takes its displays and servers down.
-    rig.tear_down_on_signals(int(len(args.arch) * (5 * args.seconds + 10 * args.launches + 300)))
+    rig.tear_down_on_signals(int(len(args.arch) * (6 * args.seconds + 10 * args.launches + 300)))
     results = {"machine": machine(), "seconds": args.seconds, "archs": []}
     for arch in args.arch:
         if not args.no_build:
