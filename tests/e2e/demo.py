@@ -183,10 +183,11 @@ def drive(run_dir, build, stop, headless, virtual):
     or None when a stop came before Drevon was started."""
     processes = rig.Processes()
     prefix = None
+    prefix_path = os.path.join(build, "wineprefix-run")
     try:
         desktop = rig.Desktop(processes, run_dir) if headless else None
         env = desktop.env() if desktop else os.environ.copy()
-        prefix = rig.WinePrefix(env, os.path.join(build, "wineprefix-run"), "win32", os.path.join(run_dir, "wine.log"))
+        prefix = rig.WinePrefix(env, prefix_path, "win32", os.path.join(run_dir, "wine.log"))
         journal = rig.Journal(os.path.join(run_dir, "zantry-journal.log"))
         # The user's own ZANTRY_* and VPAD_* settings pass through; the field and the keyboard stick
         # are only filled in when not set.
@@ -229,6 +230,10 @@ def drive(run_dir, build, stop, headless, virtual):
     finally:
         if prefix:
             prefix.stop()
+        else:
+            # A stop while the prefix was being made may leave its persistent server behind.
+            subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix_path), stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
         processes.stop_all()
 
 
@@ -256,18 +261,21 @@ def main():
             print("[run] failed; the previous results stay in %s, this run's are in %s" % (out, new), flush=True)
             raise
         summary = None
+    if summary is None:
+        # Stopped before Drevon ran: nothing to show, and the previous results stay.
+        shutil.rmtree(new, ignore_errors=True)
+        print("[run] interrupted before Drevon started; nothing changed in %s" % out, flush=True)
+        return INTERRUPTED
     swap_in(new, out)
-    if summary is not None:
-        print("[run] what each simulated model did:")
-        for line in summary:
-            print("  " + line)
-        print("[run] the field: %s" % os.path.join(out, "field.png"))
-        for path in sorted(glob.glob(os.path.join(out, "screenshots", "*.png"))):
-            print("[run] screenshot: %s" % path)
-        print("[run] journal: %s" % os.path.join(out, "zantry-journal.log"))
+    print("[run] what each simulated model did:")
+    for line in summary:
+        print("  " + line)
+    print("[run] the field: %s" % os.path.join(out, "field.png"))
+    for path in sorted(glob.glob(os.path.join(out, "screenshots", "*.png"))):
+        print("[run] screenshot: %s" % path)
+    print("[run] journal: %s" % os.path.join(out, "zantry-journal.log"))
     if stop.asked:
-        print("[run] interrupted: Drevon was closed%s; results in %s"
-              % ("" if summary is not None else " before it started", out), flush=True)
+        print("[run] interrupted: Drevon was closed and what ran is summed up above", flush=True)
         return INTERRUPTED
     print("[run] done in %d s" % (time.monotonic() - started))
     return 0
