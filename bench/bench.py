@@ -151,7 +151,8 @@ class Bench:
         self.s.stop_apps()
         ticks = Ticks(read_events(self.s.pad_journal.path), read_events(self.s.journal.path))
         spans, count = ticks.spans(active["begin"], active["end"], SENDS_PER_TICK)
-        rig.check(count > 0 and len(spans) >= 0.95 * count, "only %d of %d ticks sent to all four bands" % (len(spans), count))
+        rig.check(count > 0 and len(spans) >= 0.95 * count,
+                  "only %d of %d ticks sent to all four bands" % (len(spans), count))
         return {"span": summary(spans, 1e6), "cpu": active["cpu_pct"]}
 
     def cpu(self):
@@ -238,7 +239,7 @@ def machine():
 # The table: (label, figure from one architecture's results, target text, whether it is met).
 def _rows(r):
     period, centred, span, cpu = r["period"], r["period_centred"], r["span"], r["cpu"]
-    alloc, start = r["allocations"], r["startup"]
+    alloc, start, field = r["allocations"], r["startup"], r["field"]["span"]
     return [
         ("tick period mean, stick deflected (ms)", "%.2f (%+.2f %%)" % (period["mean"], period["mean_error_pct"]),
          "100 ± 2 %", abs(period["mean_error_pct"]) <= 2),
@@ -249,8 +250,8 @@ def _rows(r):
             centred["mean"], centred["max"], centred["jitter_p99"]), "", None),
         ("tick span p50 / p99 (µs)", "%.0f / %.0f" % (span["tick"]["p50"], span["tick"]["p99"]), "p99 ≤ 1000",
          span["tick"]["p99"] <= 1000),
-        ("tick span, field view open, p50 / p99 (µs)", "%.0f / %.0f" % (r["field"]["span"]["p50"], r["field"]["span"]["p99"]),
-         "p99 ≤ 1000", r["field"]["span"]["p99"] <= 1000),
+        ("tick span, field view open, p50 / p99 (µs)", "%.0f / %.0f" % (field["p50"], field["p99"]), "p99 ≤ 1000",
+         field["p99"] <= 1000),
         ("floor span p50 / p99 (µs)", "%.0f / %.0f" % (span["floor"]["p50"], span["floor"]["p99"]), "", None),
         ("span − floor, p50 (µs)", "%.0f" % span["added"]["p50"], "", None),
         ("span ÷ floor, p50 / p99", "%.2f / %.2f" % (span["ratio"]["p50"], span["ratio"]["p99"]), "≤ 2",

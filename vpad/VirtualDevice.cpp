@@ -260,9 +260,10 @@ void CVirtualDevice::FillState(DIJOYSTATE2& state) const
     if (m_nPad != 0)
         return;
     CVirtualPad& pad = CVirtualPad::Instance();
-    PadState source = pad.CurrentState();
-    if (pad.Settings().keyboard)
-        source = CKeyboardStick::StateOf(InForeground() ? CKeyboardStick::HeldKeys() : StickKeys(), m_lMin, m_lMax);
+    PadState source = pad.Settings().keyboard
+                          ? CKeyboardStick::StateOf(InForeground() ? CKeyboardStick::HeldKeys() : StickKeys(),
+                                                    m_lMin, m_lMax)
+                          : pad.CurrentState();
     state.lX = std::clamp<LONG>(source.lX, m_lMin, m_lMax);
     state.lY = std::clamp<LONG>(source.lY, m_lMin, m_lMax);
     for (int i = 0; i < PAD_BUTTON_COUNT; ++i)

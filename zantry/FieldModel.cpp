@@ -57,7 +57,8 @@ FieldPoint CFieldModel::PositionAt(Clock::time_point now) const
     const double dRadians = m_dHeading * PI / 180.0;
     const double dX = m_position.x + dDistance * std::sin(dRadians);
     const double dY = m_position.y + dDistance * std::cos(dRadians);
-    return FieldPoint{std::clamp(dX, -FIELD_HALF_SIZE, FIELD_HALF_SIZE), std::clamp(dY, -FIELD_HALF_SIZE, FIELD_HALF_SIZE)};
+    return FieldPoint{std::clamp(dX, -FIELD_HALF_SIZE, FIELD_HALF_SIZE),
+                      std::clamp(dY, -FIELD_HALF_SIZE, FIELD_HALF_SIZE)};
 }
 
 double CFieldModel::Heading() const

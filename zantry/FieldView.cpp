@@ -148,7 +148,8 @@ void CFieldView::Sample()
         if (pPose == nullptr)
             continue;
         std::vector<FieldPoint>& trail = m_trails[nSlot];
-        if (!trail.empty() && std::hypot(trail.back().x - pPose->position.x, trail.back().y - pPose->position.y) < TRAIL_STEP)
+        const FieldPoint& now = pPose->position;
+        if (!trail.empty() && std::hypot(trail.back().x - now.x, trail.back().y - now.y) < TRAIL_STEP)
             continue;
         if (trail.size() == TRAIL_MAX)
             trail.erase(trail.begin(), trail.begin() + TRAIL_MAX / 2);

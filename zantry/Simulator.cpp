@@ -186,9 +186,10 @@ void CSimulator::JournalField()
     const CUnitModel::Clock::time_point now = CUnitModel::Clock::now();
     for (const Unit& unit : m_units)
     {
+        const int nSlot = FieldSlotOf(unit.model.Band());
         char colour[16];
-        std::snprintf(colour, sizeof(colour), " colour=#%06X", static_cast<unsigned>(SlotColourOf(FieldSlotOf(unit.model.Band()))));
-        JournalPose(unit, now, Field("slot", FieldSlotOf(unit.model.Band())) + colour + " edge=" + std::to_string(static_cast<int>(FIELD_HALF_SIZE)));
+        std::snprintf(colour, sizeof(colour), " colour=#%06X", static_cast<unsigned>(SlotColourOf(nSlot)));
+        JournalPose(unit, now, Field("slot", nSlot) + colour + Field("edge", static_cast<int>(FIELD_HALF_SIZE)));
     }
 }
 

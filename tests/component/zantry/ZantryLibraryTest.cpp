@@ -445,10 +445,14 @@ TEST(Field, JournalsTheFieldThenEachModelsPoseAndClosingStopsIt)
 {
     const Lines start = LinesStarting(StartedJournal(), "model ");
     EXPECT_EQ((Lines{
-                  "model unit=0 band=27 slot=0 colour=#D62728 edge=10 x=-6.000 y=-8.000 heading=0 speed=0.0 boost=0 stopped=0",
-                  "model unit=1 band=35 slot=1 colour=#2CA02C edge=10 x=-2.000 y=-8.000 heading=0 speed=0.0 boost=0 stopped=0",
-                  "model unit=2 band=45 slot=2 colour=#1F77B4 edge=10 x=2.000 y=-8.000 heading=0 speed=0.0 boost=0 stopped=0",
-                  "model unit=3 band=57 slot=3 colour=#FF7F0E edge=10 x=6.000 y=-8.000 heading=0 speed=0.0 boost=0 stopped=0",
+                  "model unit=0 band=27 slot=0 colour=#D62728 edge=10 "
+                  "x=-6.000 y=-8.000 heading=0 speed=0.0 boost=0 stopped=0",
+                  "model unit=1 band=35 slot=1 colour=#2CA02C edge=10 "
+                  "x=-2.000 y=-8.000 heading=0 speed=0.0 boost=0 stopped=0",
+                  "model unit=2 band=45 slot=2 colour=#1F77B4 edge=10 "
+                  "x=2.000 y=-8.000 heading=0 speed=0.0 boost=0 stopped=0",
+                  "model unit=3 band=57 slot=3 colour=#FF7F0E edge=10 "
+                  "x=6.000 y=-8.000 heading=0 speed=0.0 boost=0 stopped=0",
               }),
               start);
 
