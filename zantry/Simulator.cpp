@@ -196,7 +196,7 @@ void CSimulator::JournalField()
 // Where the model is as the call returns; only with the field on, so other journals keep their shape.
 void CSimulator::JournalPose(const Unit& unit, CUnitModel::Clock::time_point now, const std::string& extra)
 {
-    if (m_settings.nField == 0)
+    if (m_settings.nField == 0 || !m_journal.IsOpen())
         return;
     const ModelPose pose = unit.model.PoseAt(now);
     char text[128];
