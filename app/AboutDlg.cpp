@@ -2,8 +2,7 @@
 
 #include "res/resource.h"
 
-CAboutDlg::CAboutDlg()
-    : CDialog(IDD_ABOUTBOX)
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX)
 {
 }
 

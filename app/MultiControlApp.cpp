@@ -7,8 +7,7 @@ BEGIN_MESSAGE_MAP(CMultiControlApp, CWinApp)
 END_MESSAGE_MAP()
 
 // No name: the framework takes the executable's name as the application title.
-CMultiControlApp::CMultiControlApp()
-    : CWinApp(NULL)
+CMultiControlApp::CMultiControlApp() : CWinApp(nullptr)
 {
 }
 
@@ -28,6 +27,6 @@ BOOL CMultiControlApp::InitInstance()
 
     CMultiControlDlg dlg;
     m_pMainWnd = &dlg;
-    dlg.DoModal();  // whatever ended the dialog, the application ends with it
+    dlg.DoModal(); // whatever ended the dialog, the application ends with it
     return FALSE;
 }

@@ -8,7 +8,7 @@ class CMultiControlApp : public CWinApp
 public:
     CMultiControlApp();
 
-    virtual BOOL InitInstance();
+    BOOL InitInstance() override;
 
     DECLARE_MESSAGE_MAP()
 };

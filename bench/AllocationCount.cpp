@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace
-{
+namespace {
 std::atomic<long> g_nAllocations(0);
 }
 

@@ -3,24 +3,24 @@
 #include "tests/support/AxisRange.h"
 #include "vpad/VirtualPadControl.h"
 
-CBareController::CBareController() : m_pDI(NULL), m_pDevice(NULL)
+CBareController::CBareController() : m_pDI(nullptr), m_pDevice(nullptr)
 {
 }
 
 CBareController::~CBareController()
 {
-    if (m_pDevice != NULL)
+    if (m_pDevice != nullptr)
         m_pDevice->Release();
-    if (m_pDI != NULL)
+    if (m_pDI != nullptr)
         m_pDI->Release();
 }
 
 bool CBareController::Open(HWND hWnd)
 {
-    if (FAILED(DirectInput8Create(::GetModuleHandle(NULL), DIRECTINPUT_VERSION, IID_IDirectInput8A,
-                                  reinterpret_cast<void**>(&m_pDI), NULL)))
+    if (FAILED(DirectInput8Create(::GetModuleHandle(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                  reinterpret_cast<void**>(&m_pDI), nullptr)))
         return false;
-    if (FAILED(m_pDI->CreateDevice(vpad::InstanceGuid(0), &m_pDevice, NULL)))
+    if (FAILED(m_pDI->CreateDevice(vpad::InstanceGuid(0), &m_pDevice, nullptr)))
         return false;
     DIPROPRANGE range = ProgramAxisRange();
     return SUCCEEDED(m_pDevice->SetDataFormat(&c_dfDIJoystick2)) &&

@@ -12,8 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 const int kTransmitters = 4;
 const DWORD kPeriodMs = 100;
 
@@ -26,17 +25,17 @@ BOOL CALLBACK TakeFirst(LPCDIDEVICEINSTANCEA pInstance, LPVOID pvGuid)
 LPDIRECTINPUTDEVICE8A OpenController(LPDIRECTINPUT8A pDI)
 {
     GUID guid = GUID_NULL;
-    LPDIRECTINPUTDEVICE8A pDevice = NULL;
+    LPDIRECTINPUTDEVICE8A pDevice = nullptr;
     if (FAILED(pDI->EnumDevices(DI8DEVCLASS_GAMECTRL, &TakeFirst, &guid, DIEDFL_ATTACHEDONLY)) ||
-        FAILED(pDI->CreateDevice(guid, &pDevice, NULL)))
-        return NULL;
+        FAILED(pDI->CreateDevice(guid, &pDevice, nullptr)))
+        return nullptr;
     DIPROPRANGE range = ProgramAxisRange();
     if (FAILED(pDevice->SetDataFormat(&c_dfDIJoystick2)) ||
-        FAILED(pDevice->SetCooperativeLevel(NULL, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND)) ||
+        FAILED(pDevice->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND)) ||
         FAILED(pDevice->SetProperty(DIPROP_RANGE, &range.diph)))
     {
         pDevice->Release();
-        return NULL;
+        return nullptr;
     }
     return pDevice;
 }
@@ -45,9 +44,9 @@ LPDIRECTINPUTDEVICE8A OpenController(LPDIRECTINPUT8A pDI)
 int main(int argc, char** argv)
 {
     const int nTicks = argc > 1 ? std::atoi(argv[1]) : 100;
-    LPDIRECTINPUT8A pDI = NULL;
-    if (FAILED(DirectInput8Create(::GetModuleHandle(NULL), DIRECTINPUT_VERSION, IID_IDirectInput8A,
-                                  reinterpret_cast<void**>(&pDI), NULL)))
+    LPDIRECTINPUT8A pDI = nullptr;
+    if (FAILED(DirectInput8Create(::GetModuleHandle(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                  reinterpret_cast<void**>(&pDI), nullptr)))
     {
         std::fprintf(stderr, "bench-floor: no DirectInput\n");
         return 1;
@@ -57,7 +56,7 @@ int main(int argc, char** argv)
     int nOpen = 0;
     while (nOpen < kTransmitters && TxOpen(&handles[nOpen], 0, 0) == 0)
         ++nOpen;
-    if (pDevice == NULL || nOpen < kTransmitters)
+    if (pDevice == nullptr || nOpen < kTransmitters)
     {
         std::fprintf(stderr, "bench-floor: needs a game controller and %d transmitters\n", kTransmitters);
         return 1;

@@ -9,8 +9,7 @@
 #include <chrono>
 #include <cstdio>
 
-namespace
-{
+namespace {
 const int kBandList = 1000;
 const int kRows = 4;
 const DWORD kGiveUpMs = 30000;
@@ -31,7 +30,7 @@ bool RowsFilled(HWND hDialog)
 {
     HWND hList = ::GetDlgItem(hDialog, kBandList);
     DWORD_PTR nCount = 0;
-    if (hList == NULL || !Ask(hList, LVM_GETITEMCOUNT, 0, 0, &nCount) || nCount != kRows)
+    if (hList == nullptr || !Ask(hList, LVM_GETITEMCOUNT, 0, 0, &nCount) || nCount != kRows)
         return false;
     for (int i = 0; i < kRows; ++i)
     {
@@ -58,8 +57,8 @@ int main()
     const DWORD dwStart = ::GetTickCount();
     while (::GetTickCount() - dwStart < kGiveUpMs)
     {
-        HWND hDialog = ::FindWindowW(NULL, argv[1]);
-        if (hDialog != NULL && ::IsWindowVisible(hDialog) && RowsFilled(hDialog))
+        HWND hDialog = ::FindWindowW(nullptr, argv[1]);
+        if (hDialog != nullptr && ::IsWindowVisible(hDialog) && RowsFilled(hDialog))
         {
             std::printf("%lld\n", SteadyMicroseconds());
             std::fflush(stdout);

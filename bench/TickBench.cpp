@@ -9,7 +9,7 @@
 #include "bench/BareController.h"
 #include "drive/DriveMapping.h"
 #include "res/resource.h"
-#include "tests/unit/ui/ModalLoop.h"
+#include "tests/support/ModalLoop.h"
 #include "transmitter/ZantryLib.h"
 #include "ui/MultiControlDlg.h"
 #include "vpad/VirtualPadControl.h"
@@ -22,8 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 const TxHandle kHandles[] = {101, 102, 103, 104};
 const std::uint8_t kBands[] = {27, 35, 45, 57};
 
@@ -34,8 +33,8 @@ struct Phase
     const char* name;
     LONG lX;
     LONG lY;
-    size_t nSendsPerTick;  // what each of its ticks must send
-    int nCommand;          // what the stick gives, when it is deflected
+    size_t nSendsPerTick; // what each of its ticks must send
+    int nCommand;         // what the stick gives, when it is deflected
 };
 
 // Forward-left, no button: boost off and one command to each of the four bands.
@@ -126,7 +125,7 @@ int LogCount(HWND hDlg)
 // Runs inside the dialog's modal loop; gives the JSON line, or an empty text on a wrong path.
 std::string MeasurePhases(HWND hDlg, int nTicks)
 {
-    ::KillTimer(hDlg, TICK_TIMER_ID);  // only the ticks sent here run
+    ::KillTimer(hDlg, TICK_TIMER_ID); // only the ticks sent here run
     CBareController bare;
     if (!bare.Open(hDlg))
     {
@@ -191,7 +190,7 @@ public:
                 ::SendMessage(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0);
             });
             dlg.DoModal();
-            m_pMainWnd = NULL;
+            m_pMainWnd = nullptr;
         }
         if (!json.empty())
             std::printf("%s\n", json.c_str());
@@ -199,10 +198,7 @@ public:
         return FALSE;
     }
 
-    int ExitInstance() override
-    {
-        return m_nResult;
-    }
+    int ExitInstance() override { return m_nResult; }
 
 private:
     int m_nResult = 1;
@@ -215,5 +211,5 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         g_nTicks = std::atoi(argv[1]);
-    return AfxWinMain(::GetModuleHandle(NULL), NULL, ::GetCommandLineA(), SW_SHOWDEFAULT);
+    return AfxWinMain(::GetModuleHandle(nullptr), nullptr, ::GetCommandLineA(), SW_SHOWDEFAULT);
 }

@@ -8,7 +8,7 @@ TxBoost and TxCommand lines before the next Acquire."""
 import bisect
 import math
 
-from rig import parse_journal_line  # bench.py puts the end-to-end rig on the path
+from rig.journals import parse_journal_line
 
 SENDS = ("TxBoost", "TxCommand")
 

@@ -13,8 +13,8 @@ prefix. It measures, side by side in one run for each architecture:
 Writes a table to stdout and every figure to a JSON file. Not one of the tests: nothing fails
 on a figure; the targets are shown beside them.
 
-  python3 bench/bench.py [--seconds 60] [--arch win32 win64] [--out build/bench/results.json]
-  python3 bench/bench.py --report build/bench/results.json --markdown
+  bash scripts/bench.sh [--seconds 60] [--arch win32 win64] [--out build/bench/results.json]
+  bash scripts/bench.sh --report build/bench/results.json --markdown
 """
 
 import argparse
@@ -26,12 +26,14 @@ import subprocess
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-
-import rig  # noqa: E402
-from analysis import Ticks, period_figures, read_events, summary  # noqa: E402
+from analysis import Ticks, period_figures, read_events, summary
+from rig.app import Pad
+from rig.checks import check, check_equal
+from rig.group import Group
+from rig.journals import now
+from rig.prefix import ROOT, SCRIPTS, windows_path
+from rig.processes import process_of, tear_down_on_signals
+from rig.view import FIELD_TITLE, MAIN_TITLE
 
 STICK = (-800, -900)      # forward-left, no button: boost off and one command for each band
 STICK_LINE = "LF"
@@ -70,34 +72,43 @@ def wineserver_of(prefix):
 
 
 class Bench:
-    def __init__(self, session, args):
-        self.s = session
+    """The measurements on one group; s is the case of the one being made, app its last run."""
+
+    def __init__(self, group, args):
+        self.group = group
+        self.s = None
+        self.app = None
         self.args = args
-        self.tools = os.path.join(session.build, "bench")
+        self.tools = os.path.join(group.build, "bench")
 
     def tool(self, name):
-        return rig.windows_path(os.path.join(self.tools, name))
+        return windows_path(os.path.join(self.tools, name))
+
+    def measure(self, name, how):
+        """One measurement in a case of its own, its programs stopped at the end."""
+        with self.group.case(name) as self.s:
+            return how()
 
     def startup(self):
         """Launches the program and closes it again, timing each launch with bench-watch."""
         runs = []
         for _ in range(self.args.launches):
-            watch = subprocess.Popen(["wine", self.tool("bench-watch.exe"), rig.MAIN_TITLE, "close"],
-                                     env=self.s.prefix.env(), stdin=subprocess.DEVNULL,
+            watch = subprocess.Popen(["wine", self.tool("bench-watch.exe"), MAIN_TITLE, "close"],
+                                     env=self.group.prefix.env(), stdin=subprocess.DEVNULL,
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             try:
-                rig.check(watch.stdout.readline().strip() == b"watching", "bench-watch did not start")
-                launched = rig.now()
-                app = self.s.start_drevon(wait=False)
+                check(watch.stdout.readline().strip() == b"watching", "bench-watch did not start")
+                launched = now()
+                self.app = app = self.s.start_drevon(wait=False)
                 ready = watch.stdout.readline().strip()
-                rig.check(ready.isdigit(), "bench-watch saw no dialog")
+                check(ready.isdigit(), "bench-watch saw no dialog")
                 app.wait_exit(20)
-                self.s.stop_apps()
+                self.s.stop()
             finally:
                 if watch.poll() is None:
                     watch.kill()
                 watch.wait()
-            entries = self.s.journal.entries()
+            entries = self.app.journal.entries()
             first_call = entries[0]["time"] if entries else None
             runs.append({"seconds": int(ready) / 1e6 - launched,
                          "to_first_library_call": first_call - launched if first_call else None})
@@ -107,19 +118,19 @@ class Bench:
                 "to_first_library_call_median": summary(first_calls).get("p50")}
 
     def _launch(self, **zantry):
-        app = self.s.start_drevon(zantry=zantry)
-        pid = rig.process_of(app.proc.pid, "Drevon.exe")
-        rig.check(pid is not None, "no process Drevon.exe under the launcher")
-        rig.check(app.view().foreground_is_main(), "the dialog is in front, so it holds the controller")
-        return app, pid, wineserver_of(self.s.prefix.prefix)
+        self.app = app = self.s.start_drevon(zantry=zantry)
+        pid = process_of(app.proc.pid, "Drevon.exe")
+        check(pid is not None, "no process Drevon.exe under the launcher")
+        check(app.view().foreground_is_main(), "the dialog is in front, so it holds the controller")
+        return app, pid, wineserver_of(self.group.prefix.prefix)
 
     def _phase(self, pid, server, x, y):
         """Holds the stick for the set time; gives the phase's times and CPU load."""
-        self.s.pad.set(x, y)
+        self.app.pad.set(x, y)
         time.sleep(SETTLE)
-        begin, cpu, server_cpu = rig.now(), cpu_seconds(pid), cpu_seconds(server) if server else 0.0
+        begin, cpu, server_cpu = now(), cpu_seconds(pid), cpu_seconds(server) if server else 0.0
         time.sleep(self.args.seconds)
-        end = rig.now()
+        end = now()
         wall = end - begin
         return {"begin": begin, "end": end,
                 "cpu_pct": 100.0 * (cpu_seconds(pid) - cpu) / wall,
@@ -131,11 +142,11 @@ class Bench:
         app, pid, server = self._launch()
         idle = self._phase(pid, server, 0, 0)
         active = self._phase(pid, server, *STICK)
-        self.s.pad.set()
-        self.s.stop_apps()
-        ticks = Ticks(read_events(self.s.pad_journal.path), read_events(self.s.journal.path))
+        self.app.pad.set()
+        self.s.stop()
+        ticks = Ticks(read_events(self.app.pad_journal.path), read_events(self.app.journal.path))
         spans, count = ticks.spans(active["begin"], active["end"], SENDS_PER_TICK)
-        rig.check(count > 0 and len(spans) >= 0.95 * count, "only %d of %d ticks sent to all four bands" % (len(spans), count))
+        check(count > 0 and len(spans) >= 0.95 * count, "only %d of %d ticks sent to all four bands" % (len(spans), count))
         return {"period": period_figures(ticks.periods(active["begin"], active["end"]), PERIOD),
                 "period_centred": period_figures(ticks.periods(idle["begin"], idle["end"]), PERIOD),
                 "span": summary(spans, 1e6), "ticks": count, "cpu_with_journals": active["cpu_pct"]}
@@ -144,15 +155,14 @@ class Bench:
         """As the deflected phase of ticks, with the stand-in's field view open and its poses
         journaled: the tick span the view leaves."""
         app, pid, server = self._launch(ZANTRY_FIELD="1")
-        rig.check(app.view().window("Zantry field") is not None, "the field view is open")
+        check(app.view().window(FIELD_TITLE) is not None, "the field view is open")
         active = self._phase(pid, server, *STICK)
-        rig.check(app.view().foreground_is_main(), "the dialog stayed in front with the field view open")
-        self.s.pad.set()
-        self.s.stop_apps()
-        ticks = Ticks(read_events(self.s.pad_journal.path), read_events(self.s.journal.path))
+        check(app.view().foreground_is_main(), "the dialog stayed in front with the field view open")
+        self.app.pad.set()
+        self.s.stop()
+        ticks = Ticks(read_events(self.app.pad_journal.path), read_events(self.app.journal.path))
         spans, count = ticks.spans(active["begin"], active["end"], SENDS_PER_TICK)
-        rig.check(count > 0 and len(spans) >= 0.95 * count,
-                  "only %d of %d ticks sent to all four bands" % (len(spans), count))
+        check(count > 0 and len(spans) >= 0.95 * count, "only %d of %d ticks sent to all four bands" % (len(spans), count))
         return {"span": summary(spans, 1e6), "cpu": active["cpu_pct"]}
 
     def cpu(self):
@@ -161,64 +171,57 @@ class Bench:
         every tick, as the virtual controller needs to be moved from outside."""
         app, pid, server = self._launch(ZANTRY_JOURNAL="", VPAD_JOURNAL="", VPAD_STATE_FILE="")
         idle = self._phase(pid, server, 0, 0)
-        self.s.stop_apps()
+        self.s.stop()
         app, pid, server = self._launch(ZANTRY_JOURNAL="", VPAD_JOURNAL="")
         idle_file = self._phase(pid, server, 0, 0)
-        rig.check_equal(app.view().log, [], "log lines with the stick centred")
+        check_equal(app.view().log, [], "log lines with the stick centred")
         active = self._phase(pid, server, *STICK)
-        rig.check_equal(set(app.view().log), {STICK_LINE}, "log lines with the stick deflected")
-        self.s.pad.set()
-        self.s.stop_apps()
+        check_equal(set(app.view().log), {STICK_LINE}, "log lines with the stick deflected")
+        self.app.pad.set()
+        self.s.stop()
         return {"idle": idle["cpu_pct"], "idle_state_file": idle_file["cpu_pct"], "active": active["cpu_pct"],
                 "wineserver_idle": idle["wineserver_cpu_pct"], "wineserver_active": active["wineserver_cpu_pct"]}
 
     def floor(self):
         """The bare calls of as many ticks, made by bench-floor against the same library and controller."""
-        journal = self.s.case_file("zantry.log")
-        pad_journal = self.s.case_file("vpad.log")
-        pad = rig.Pad(self.s.case_file("pad.txt"))
+        journal = self.s.file("zantry.log")
+        pad_journal = self.s.file("vpad.log")
+        pad = Pad(self.s.file("pad.txt"))
         pad.set(*STICK)
         count = max(10, int(round(self.args.seconds / PERIOD)))
-        out = self.s.prefix.run([self.tool("bench-floor.exe"), str(count)], timeout=2 * count * PERIOD + 60,
-                                ZANTRY_JOURNAL=rig.windows_path(journal),
-                                VPAD_JOURNAL=rig.windows_path(pad_journal),
-                                VPAD_STATE_FILE=rig.windows_path(pad.path),
+        out = self.group.prefix.run([self.tool("bench-floor.exe"), str(count)], timeout=2 * count * PERIOD + 60,
+                                ZANTRY_JOURNAL=windows_path(journal),
+                                VPAD_JOURNAL=windows_path(pad_journal),
+                                VPAD_STATE_FILE=windows_path(pad.path),
                                 VPAD_COUNT="1", WINEDLLOVERRIDES="dinput8=n,b",
-                                WINEPATH=rig.windows_path(self.s.bin))
-        rig.check(out.returncode == 0, "bench-floor failed: %s" % out.stderr.decode(errors="replace"))
+                                WINEPATH=windows_path(self.group.bin))
+        check(out.returncode == 0, "bench-floor failed: %s" % out.stderr.decode(errors="replace"))
         ticks = Ticks(read_events(pad_journal), read_events(journal))
         spans, total = ticks.spans(float("-inf"), float("inf"), SENDS_PER_TICK)
-        rig.check(len(spans) == total == count, "bench-floor made %d full ticks of %d" % (len(spans), count))
+        check(len(spans) == total == count, "bench-floor made %d full ticks of %d" % (len(spans), count))
         return summary(spans, 1e6)
 
     def allocations(self):
-        out = self.s.prefix.run([self.tool("bench-ticks.exe"), str(self.args.unit_ticks)], timeout=300)
-        rig.check(out.returncode == 0, "bench-ticks failed: %s" % out.stderr.decode(errors="replace"))
+        out = self.group.prefix.run([self.tool("bench-ticks.exe"), str(self.args.unit_ticks)], timeout=300)
+        check(out.returncode == 0, "bench-ticks failed: %s" % out.stderr.decode(errors="replace"))
         figures = json.loads(out.stdout.decode().strip().splitlines()[-1])
         for phase in ("idle", "active"):
             tick, doubles = figures[phase]["tick"], figures[phase]["doubles"]
-            rig.check(tick["alloc_min"] == tick["alloc_max"] and doubles["alloc_min"] == doubles["alloc_max"],
+            check(tick["alloc_min"] == tick["alloc_max"] and doubles["alloc_min"] == doubles["alloc_max"],
                       "allocations vary from tick to tick: %r" % figures[phase])
             figures[phase]["program"] = tick["alloc_max"] - doubles["alloc_max"]
         return figures
 
 
 def measure(arch, args):
-    session_args = argparse.Namespace(build_dir=os.path.join(args.build_root, arch), arch=arch)
-    with rig.Session(session_args, "bench") as session:
-        bench = Bench(session, args)
-        session.case = "startup"
-        startup = bench.startup()
-        session.case = "ticks"
-        run = bench.ticks()
-        session.case = "field"
-        field = bench.field()
-        session.case = "cpu"
-        cpu = bench.cpu()
-        session.case = "floor"
-        floor = bench.floor()
-        session.case = "unit"
-        allocations = bench.allocations()
+    with Group(os.path.join(args.build_root, arch), arch, "bench") as group:
+        bench = Bench(group, args)
+        startup = bench.measure("startup", bench.startup)
+        run = bench.measure("ticks", bench.ticks)
+        field = bench.measure("field", bench.field)
+        cpu = bench.measure("cpu", bench.cpu)
+        floor = bench.measure("floor", bench.floor)
+        allocations = bench.measure("unit", bench.allocations)
     span = run.pop("span")
     ratio = {q: span[q] / floor[q] for q in ("p50", "p99")}
     added = {"p50": span["p50"] - floor["p50"]}
@@ -303,10 +306,7 @@ def table(results, markdown):
 
 
 def build(arch):
-    folder = os.path.join(ROOT, "build", arch)
-    if not os.path.exists(os.path.join(folder, "build.ninja")):
-        subprocess.run(["cmake", "--preset", arch], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", "--preset", arch], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["bash", os.path.join(SCRIPTS, "build.sh"), arch, "bench"], cwd=ROOT, check=True)
 
 
 def parse_args(argv):
@@ -330,7 +330,7 @@ def main(argv):
             print(table(json.load(f), args.markdown))
         return 0
     # A run that hangs or is stopped still takes its displays and servers down.
-    rig.tear_down_on_signals(int(len(args.arch) * (6 * args.seconds + 10 * args.launches + 300)))
+    tear_down_on_signals(int(len(args.arch) * (6 * args.seconds + 10 * args.launches + 300)))
     results = {"machine": machine(), "seconds": args.seconds, "archs": []}
     for arch in args.arch:
         if not args.no_build:

@@ -1,12 +1,17 @@
 # drevon_add_test(<target> [NAME test] [ENVIRONMENT var=value ...] [TIMEOUT seconds])
-# Registers a test executable, as a test named after it unless NAME gives another. Windows builds run it under Wine in the preset's own prefix
-# (Japanese locale, null graphics driver), with bin/ on the DLL search path.
+# Registers a test executable, as a test named after it unless NAME gives another. Windows builds
+# run it under Wine in the preset's own prefix, in the environment of scripts/wine-env.sh (null
+# graphics driver), with bin/ on the DLL search path.
 set(DREVON_TEST_DIR ${CMAKE_BINARY_DIR}/tests)
-set(DREVON_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  set(DREVON_WINEARCH win32)
-else()
-  set(DREVON_WINEARCH win64)
+if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(DREVON_WINEARCH win32)
+  else()
+    set(DREVON_WINEARCH win64)
+  endif()
+  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine-env.sh ${DREVON_WINEARCH} ${CMAKE_BINARY_DIR}/wineprefix
+                  OUTPUT_VARIABLE wine_env OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" DREVON_WINE_ENV "${wine_env}")
 endif()
 
 function(drevon_windows_path out unix_path)
@@ -27,13 +32,7 @@ function(drevon_add_test target)
   set(env ${ARG_ENVIRONMENT})
   if(CMAKE_CROSSCOMPILING)
     drevon_windows_path(bin_dir ${CMAKE_BINARY_DIR}/bin)
-    list(APPEND env
-      WINEPREFIX=${DREVON_WINEPREFIX}
-      WINEARCH=${DREVON_WINEARCH}
-      WINEDEBUG=-all
-      WINEPATH=${bin_dir}
-      LANG=ja_JP.UTF-8
-      LC_ALL=ja_JP.UTF-8)
+    list(APPEND env ${DREVON_WINE_ENV} WINEPATH=${bin_dir})
   endif()
   set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -8,8 +8,7 @@
 
 int g_tickBusy = 0;
 
-namespace
-{
+namespace {
 void CarryOut(CTransmitter& transmitter, const BandPlan& plan)
 {
     for (int i = 0; i < plan.nSteps; ++i)
@@ -25,7 +24,7 @@ void CarryOut(CTransmitter& transmitter, const BandPlan& plan)
 // One tick past the busy test; returning from it ends the tick.
 void RunTick(CJoyPad& joyPad, CTransmitterSet& transmitters, CListCtrl& bandList, CListBox& logList)
 {
-    joyPad.Acquire();  // recorded only: a device that is not acquired fails the reads below
+    joyPad.Acquire(); // recorded only: a device that is not acquired fails the reads below
     if (!joyPad.HasDevice())
         return;
     if (FAILED(joyPad.Poll()))
@@ -44,20 +43,25 @@ void RunTick(CJoyPad& joyPad, CTransmitterSet& transmitters, CListCtrl& bandList
         if (!bandList.GetCheck(i))
             continue;
         CTransmitter* pTransmitter = transmitters.GetTransmitter(static_cast<Band>(i));
-        if (pTransmitter != NULL)
+        if (pTransmitter != nullptr)
             CarryOut(*pTransmitter, plan);
     }
 
     const std::string line = FormatLogLine(input);
     if (logList.GetCount() >= LOG_MAX_LINES)
+    {
         logList.DeleteString(0);
+        // Wine's list box neither scrolls nor repaints when a line above its visible rows goes, so
+        // every row would keep its old line; its items are opaque, so no erase is needed.
+        logList.Invalidate(FALSE);
+    }
     logList.SetCurSel(logList.AddString(line.c_str()));
 }
 }
 
 void CMultiControlDlg::OnTimer(UINT_PTR /*nIDEvent*/)
 {
-    if (m_pJoyPad == NULL || g_tickBusy != 0)
+    if (m_pJoyPad == nullptr || g_tickBusy != 0)
         return;
     g_tickBusy = 1;
     RunTick(*m_pJoyPad, *m_pTransmitterSet, m_bandList, m_logList);

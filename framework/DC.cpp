@@ -1,14 +1,13 @@
 #include "DC.h"
 
-CDC::CDC()
-    : m_hDC(NULL)
+CDC::CDC() : m_hDC(nullptr)
 {
 }
 
 BOOL CDC::Attach(HDC hDC)
 {
     m_hDC = hDC;
-    return hDC != NULL;
+    return hDC != nullptr;
 }
 
 HDC CDC::GetSafeHdc() const

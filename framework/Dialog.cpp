@@ -9,8 +9,7 @@ BEGIN_MESSAGE_MAP(CDialog, CCmdTarget)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate))
-    , m_pParentWnd(pParentWnd)
+    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_pParentWnd(pParentWnd)
 {
 }
 
@@ -43,7 +42,7 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode)
     if (CWnd::OnCmdMsg(nID, nCode))
         return TRUE;
     CWinApp* pApp = AfxGetApp();
-    return pApp != NULL && pApp->OnCmdMsg(nID, nCode);
+    return pApp != nullptr && pApp->OnCmdMsg(nID, nCode);
 }
 
 void CDialog::OnOK()
@@ -78,7 +77,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
     if (message == WM_INITDIALOG)
         ::SetWindowLongPtr(hWnd, DWLP_USER, lParam);
     CDialog* pDlg = reinterpret_cast<CDialog*>(::GetWindowLongPtr(hWnd, DWLP_USER));
-    if (pDlg == NULL)
+    if (pDlg == nullptr)
         return FALSE; // messages that come before WM_INITDIALOG, such as WM_SETFONT
 
     // An exception must not unwind through the system's frames: it ends the dialog instead.
@@ -90,7 +89,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPA
             pDlg->m_hWnd = hWnd;
             return pDlg->OnInitDialog();
         case WM_NCDESTROY:
-            pDlg->m_hWnd = NULL;
+            pDlg->m_hWnd = nullptr;
             return FALSE;
         default:
             break;

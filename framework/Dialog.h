@@ -13,7 +13,7 @@ class CDataExchange;
 class CDialog : public CWnd
 {
 public:
-    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
 
     // The dialog's result, or -1 when the dialog cannot be created or a handler failed.
     virtual INT_PTR DoModal();

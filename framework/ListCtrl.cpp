@@ -2,8 +2,8 @@
 
 BOOL CListCtrl::GetCheck(int nItem) const
 {
-    const UINT nState = static_cast<UINT>(
-        SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(nItem), LVIS_STATEIMAGEMASK));
+    const UINT nState =
+        static_cast<UINT>(SendMessage(LVM_GETITEMSTATE, static_cast<WPARAM>(nItem), LVIS_STATEIMAGEMASK));
     return static_cast<BOOL>(nState >> 12) - 1;
 }
 

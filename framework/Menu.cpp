@@ -1,7 +1,6 @@
 #include "Menu.h"
 
-CMenu::CMenu()
-    : m_hMenu(NULL)
+CMenu::CMenu() : m_hMenu(nullptr)
 {
 }
 

@@ -10,11 +10,11 @@
 // The handler kinds that exist, one per handler signature.
 enum AfxSig
 {
-    AfxSig_end = 0,     // the entry that ends a map
-    AfxSig_v,           // void ()             ON_COMMAND, ON_BN_CLICKED, ON_WM_PAINT
-    AfxSig_v_u_l,       // void (UINT, LPARAM) ON_WM_SYSCOMMAND
-    AfxSig_v_up,        // void (UINT_PTR)     ON_WM_TIMER
-    AfxSig_hcur_v       // HCURSOR ()          ON_WM_QUERYDRAGICON
+    AfxSig_end = 0, // the entry that ends a map
+    AfxSig_v,       // void ()             ON_COMMAND, ON_BN_CLICKED, ON_WM_PAINT
+    AfxSig_v_u_l,   // void (UINT, LPARAM) ON_WM_SYSCOMMAND
+    AfxSig_v_up,    // void (UINT_PTR)     ON_WM_TIMER
+    AfxSig_hcur_v   // HCURSOR ()          ON_WM_QUERYDRAGICON
 };
 
 typedef void (CCmdTarget::*AFX_PMSG_V)();
@@ -52,6 +52,8 @@ struct AFX_MSGMAP
     const AFX_MSGMAP_ENTRY* lpEntries;    // ends with an AfxSig_end entry
 };
 
+// The map macros keep their own layout: entries and braces that open in one macro and close in another.
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                                   \
 protected:                                                      \
     static const AFX_MSGMAP* GetThisMessageMap();               \
@@ -92,3 +94,4 @@ protected:                                                      \
 
 #define ON_WM_QUERYDRAGICON() \
     {WM_QUERYDRAGICON, 0, 0, AfxSig_hcur_v, AFX_PMSG(static_cast<AFX_PMSG_HCUR_V>(&ThisClass::OnQueryDragIcon))},
+// clang-format on

@@ -2,9 +2,7 @@
 
 #include "Wnd.h"
 
-CPaintDC::CPaintDC(CWnd* pWnd)
-    : m_ps()
-    , m_hWnd(pWnd->m_hWnd)
+CPaintDC::CPaintDC(CWnd* pWnd) : m_ps(), m_hWnd(pWnd->m_hWnd)
 {
     Attach(::BeginPaint(m_hWnd, &m_ps));
 }

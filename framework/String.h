@@ -11,7 +11,7 @@ class CString
 {
 public:
     CString() = default;
-    CString(LPCTSTR psz); // a null pointer gives the empty text
+    CString(LPCTSTR psz);              // a null pointer gives the empty text
     CString(LPCWSTR pch, int nLength); // nLength UTF-16 units, in the system code page
 
     // Loads string nID of the resource module; FALSE (and empty) when there is none.

@@ -7,7 +7,7 @@
 
 namespace {
 
-CWinApp* s_pApp = NULL;
+CWinApp* s_pApp = nullptr;
 
 // The file name of the module without its folder and extension, in the system code page.
 CString ModuleBaseName(HINSTANCE hInstance)
@@ -30,11 +30,11 @@ BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
-    : m_pMainWnd(NULL)
-    , m_pszAppName(NULL)
-    , m_pszRegistryKey(NULL)
-    , m_hInstance(NULL)
-    , m_strAppName(lpszAppName)
+    : m_pMainWnd(nullptr),
+      m_pszAppName(nullptr),
+      m_pszRegistryKey(nullptr),
+      m_hInstance(nullptr),
+      m_strAppName(lpszAppName)
 {
     s_pApp = this;
 }
@@ -42,7 +42,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 CWinApp::~CWinApp()
 {
     if (s_pApp == this)
-        s_pApp = NULL;
+        s_pApp = nullptr;
 }
 
 BOOL CWinApp::InitInstance()
@@ -80,7 +80,7 @@ void CWinApp::InitAppName()
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE, LPTSTR, int)
 {
     CWinApp* pApp = AfxGetApp();
-    if (pApp == NULL)
+    if (pApp == nullptr)
         return -1;
     pApp->m_hInstance = hInstance;
     pApp->InitAppName();
@@ -102,12 +102,12 @@ CWinApp* AfxGetApp()
 
 HINSTANCE AfxGetInstanceHandle()
 {
-    return ::GetModuleHandle(NULL);
+    return ::GetModuleHandle(nullptr);
 }
 
 HINSTANCE AfxGetResourceHandle()
 {
-    return ::GetModuleHandle(NULL);
+    return ::GetModuleHandle(nullptr);
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
@@ -115,7 +115,7 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
     if ((nType & MB_ICONMASK) == 0)
         nType |= MB_ICONEXCLAMATION;
     CWinApp* pApp = AfxGetApp();
-    return ::MessageBox(CWnd::GetOwnerHwnd(NULL), lpszText, pApp != NULL ? pApp->m_pszAppName : NULL, nType);
+    return ::MessageBox(CWnd::GetOwnerHwnd(nullptr), lpszText, pApp != nullptr ? pApp->m_pszAppName : nullptr, nType);
 }
 
 void AfxEnableControlContainer()

@@ -15,7 +15,7 @@ class CWinApp : public CCmdTarget
 public:
     // A null name makes the title that of the AFX_IDS_APP_TITLE string, or else the
     // executable's file name without its extension.
-    explicit CWinApp(LPCTSTR lpszAppName = NULL);
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
     ~CWinApp() override;
 
     // The application's windows run modally inside InitInstance; whatever it returns, the
@@ -28,9 +28,9 @@ public:
     // There is no help file to open.
     afx_msg void OnHelp();
 
-    CWnd* m_pMainWnd;          // not owned
-    LPCTSTR m_pszAppName;      // the title, set by the entry point
-    LPCTSTR m_pszRegistryKey;  // null until SetRegistryKey
+    CWnd* m_pMainWnd;         // not owned
+    LPCTSTR m_pszAppName;     // the title, set by the entry point
+    LPCTSTR m_pszRegistryKey; // null until SetRegistryKey
     HINSTANCE m_hInstance;
 
 protected:

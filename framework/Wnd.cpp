@@ -7,8 +7,7 @@
 
 #include <new>
 
-CWnd::CWnd()
-    : m_hWnd(NULL)
+CWnd::CWnd() : m_hWnd(nullptr)
 {
 }
 
@@ -27,16 +26,21 @@ void CWnd::SetWindowText(LPCTSTR lpszString)
     ::SetWindowText(m_hWnd, lpszString);
 }
 
+void CWnd::Invalidate(BOOL bErase)
+{
+    ::InvalidateRect(m_hWnd, nullptr, bErase);
+}
+
 CDC* CWnd::GetDC()
 {
     HDC hDC = ::GetDC(m_hWnd);
-    if (hDC == NULL)
-        return NULL;
+    if (hDC == nullptr)
+        return nullptr;
     CDC* pDC = new (std::nothrow) CDC;
-    if (pDC == NULL)
+    if (pDC == nullptr)
     {
         ::ReleaseDC(m_hWnd, hDC);
-        return NULL;
+        return nullptr;
     }
     pDC->Attach(hDC);
     return pDC;
@@ -44,7 +48,7 @@ CDC* CWnd::GetDC()
 
 int CWnd::ReleaseDC(CDC* pDC)
 {
-    if (pDC == NULL)
+    if (pDC == nullptr)
         return 0;
     const int nReleased = ::ReleaseDC(m_hWnd, pDC->m_hDC);
     delete pDC;
@@ -56,7 +60,7 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert)
     // One UI thread, and a CMenu is only a handle: one shared view serves every caller.
     static CMenu s_systemMenu;
     s_systemMenu.m_hMenu = ::GetSystemMenu(m_hWnd, bRevert);
-    return s_systemMenu.m_hMenu != NULL ? &s_systemMenu : NULL;
+    return s_systemMenu.m_hMenu != nullptr ? &s_systemMenu : nullptr;
 }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
@@ -82,10 +86,10 @@ void CWnd::GetClientRect(LPRECT lpRect) const
 
 HWND CWnd::GetOwnerHwnd(CWnd* pParent)
 {
-    if (pParent != NULL)
+    if (pParent != nullptr)
         return pParent->m_hWnd;
     CWinApp* pApp = AfxGetApp();
-    if (pApp != NULL && pApp->m_pMainWnd != NULL && pApp->m_pMainWnd->m_hWnd != NULL)
+    if (pApp != nullptr && pApp->m_pMainWnd != nullptr && pApp->m_pMainWnd->m_hWnd != nullptr)
         return pApp->m_pMainWnd->m_hWnd;
     return ::GetActiveWindow();
 }
@@ -95,7 +99,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (message == WM_COMMAND)
         return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
     const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(message, 0, 0);
-    if (pEntry == NULL)
+    if (pEntry == nullptr)
         return FALSE;
     *pResult = DispatchEntry(*pEntry, wParam, lParam);
     return TRUE;

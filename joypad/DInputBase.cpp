@@ -1,6 +1,8 @@
 #include "joypad/DInputBase.h"
 
-CDInputBase::CDInputBase() : m_hr(S_OK), m_pDevice(nullptr) {}
+CDInputBase::CDInputBase() : m_hr(S_OK), m_pDevice(nullptr)
+{
+}
 
 // The device goes before the interface, which m_pDI releases after this body.
 CDInputBase::~CDInputBase()

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 // The names go to window text, which reads up to a terminator: one missing is put in the last byte.
 void TerminateName(CHAR (&name)[MAX_PATH])
 {

@@ -5,12 +5,12 @@
 #   bash scripts/fuzz.sh [seconds]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 seconds=${1:-300}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [seconds]" >&2; exit 2; }
 
 bash scripts/setup.sh || exit 1
-cmake --preset fuzz >/dev/null && cmake --build --preset fuzz >/dev/null || exit 1
+bash scripts/build.sh fuzz fuzz || exit 1
 
 out=build/fuzz/fuzz/run
 rm -rf "$out"
@@ -18,7 +18,7 @@ fuzzers=(zantry_settings_fuzzer pad_settings_fuzzer pad_state_fuzzer)
 pids=()
 for f in "${fuzzers[@]}"; do
   mkdir -p "$out/$f/corpus" "$out/$f/artifacts"
-  build/fuzz/fuzz/$f -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  "build/fuzz/fuzz/$f" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$out/$f/artifacts/" "$out/$f/corpus" "tests/fuzz/seeds/$f" >"$out/$f/log" 2>&1 &
   pids+=($!)
 done
@@ -34,8 +34,8 @@ for f in "${fuzzers[@]}"; do
   last=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1)
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
-  corp=$(ls "$out/$f/corpus" | wc -l)
-  crashes=$(ls "$out/$f/artifacts" | wc -l)
+  corp=$(find "$out/$f/corpus" -mindepth 1 -maxdepth 1 | wc -l)
+  crashes=$(find "$out/$f/artifacts" -mindepth 1 -maxdepth 1 | wc -l)
   rate=$(( ${execs:-0} / seconds ))
   printf '%-24s %8s %12s %9s %6s %6s %8s %8s\n' "$f" "$seconds" "${execs:--}" "$rate" "${cov:--}" "${ft:--}" \
     "$corp" "$crashes"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test of every preset: set-up, configure, build, then ctest for win32, win64, host and
-# fuzz (each fuzzer for a few seconds).
+# Runs every test of every preset: set-up, the tree's rules (shellcheck over the scripts, the
+# C++ sources in the layout of .clang-format and with nullptr only), then configure, build and
+# ctest for win32, win64, host and fuzz (each fuzzer for a few seconds).
 # Ends with each preset's ctest summary and one line totalling them.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,28 +9,34 @@ cd "$root"
 
 bash scripts/setup.sh || exit 1
 
-presets=(${DREVON_PRESETS:-win32 win64 host fuzz})
+read -r -a presets <<<"${DREVON_PRESETS:-win32 win64 host fuzz}"
 passed=0 failed=0 status=0
 summaries=()
 
-wine_env() {
-  export WINEPREFIX="$root/build/$1/wineprefix" WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-  if [ "$1" = win32 ]; then export WINEARCH=win32; else export WINEARCH=win64; fi
+check_rules() {
+  local sources findings=()
+  echo "=== rules: shellcheck, clang-format, nullptr"
+  mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+  shellcheck -x scripts/*.sh .ci/run || findings+=(shellcheck)
+  clang-format --dry-run --Werror "${sources[@]}" || findings+=(clang-format)
+  if grep -nw NULL "${sources[@]}"; then findings+=("NULL (nullptr is the one null pointer)"); fi
+  if [ ${#findings[@]} -eq 0 ]; then
+    summaries+=("rules: clean")
+  else
+    summaries+=("rules: findings above: ${findings[*]}")
+    return 1
+  fi
 }
 
 run_preset() {
   local preset=$1 log
-  echo "=== $preset: configure and build"
-  cmake --preset "$preset" >"build/$preset.log" 2>&1 || { cat "build/$preset.log"; return 1; }
-  cmake --build --preset "$preset" -- -k 0 >>"build/$preset.log" 2>&1 || { tail -60 "build/$preset.log"; return 1; }
+  bash scripts/build.sh "$preset" test || return 1
   log=$(mktemp)
   if [[ $preset == win* ]]; then
-    wine_env "$preset"
+    # shellcheck source=scripts/wine-env.sh
+    source scripts/wine-env.sh "$preset"
     scripts/wine-prefix.sh "$WINEPREFIX" "$WINEARCH" null
-    # A persistent server first, then Wine's services with their output sent away,
-    # so that no service inherits ctest's pipe and keeps it open.
-    wineserver -p
-    wine cmd /c exit </dev/null >/dev/null 2>&1
+    scripts/wine-warm.sh
   fi
   echo "=== $preset: ctest"
   ctest --preset "$preset" 2>&1 | tee "$log"
@@ -47,6 +54,7 @@ run_preset() {
 }
 
 mkdir -p build
+check_rules || status=1
 for preset in "${presets[@]}"; do
   run_preset "$preset" || status=1
 done

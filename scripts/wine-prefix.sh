@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # wine-prefix.sh PREFIX win32|win64 [null|x11]
-# Creates a private Wine prefix once, under the Japanese locale, with "MS UI Gothic" mapped to
-# IPAGothic. "null" (the default) selects Wine's null graphics driver, so windows work without X.
+# Creates a private Wine prefix once, in the environment of scripts/wine-env.sh, with "MS UI Gothic"
+# mapped to IPAGothic. "null" (the default) selects Wine's null graphics driver, so windows work
+# without X.
 set -euo pipefail
 prefix=$1 arch=$2 graphics=${3:-null}
 
@@ -12,7 +13,8 @@ if [ -f "$prefix/.drevon-ready" ]; then exit 0; fi
 
 echo "[wine-prefix] creating $arch prefix $prefix ($graphics graphics)" >&2
 rm -rf "$prefix"
-export WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+# shellcheck source=scripts/wine-env.sh
+source "$(dirname "$0")/wine-env.sh" "$arch" "$prefix"
 # Mono and Gecko are not needed and would ask to be downloaded.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot -i </dev/null >/dev/null 2>&1

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-CTransmitter::CTransmitter()
-    : m_nStatus(STATUS_NOT_OPEN), m_hTransmitter(0), m_nContext(0)
+CTransmitter::CTransmitter() : m_nStatus(STATUS_NOT_OPEN), m_hTransmitter(0), m_nContext(0)
 {
     std::memset(&m_info, 0, sizeof(m_info));
 }

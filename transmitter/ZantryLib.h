@@ -34,7 +34,7 @@ static_assert(offsetof(TransmitterInfo, cbSize) == 0, "cbSize leads the record")
 static_assert(offsetof(TransmitterInfo, byBand) == 164, "byBand sits at byte 164");
 
 extern "C" {
-int WINAPI TxOpen(TxHandle* phTransmitter, int nContext, int nFlags); // ordinal 11
+int WINAPI TxOpen(TxHandle* phTransmitter, int nContext, int nFlags);  // ordinal 11
 int WINAPI TxClose(TxHandle hTransmitter, int nReserved);              // ordinal 12
 int WINAPI TxCommand(TxHandle hTransmitter, int nCode, int nReserved); // ordinal 13
 int WINAPI TxGetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo);   // ordinal 15

@@ -3,8 +3,7 @@
 #include "joypad/JoyPad.h"
 #include "transmitter/TransmitterSet.h"
 
-namespace
-{
+namespace {
 const LPCTSTR kBandLabels[] = {"27 MHz", "35 MHz", "45 MHz", "57 MHz"};
 }
 
@@ -21,7 +20,7 @@ void CMultiControlDlg::OnRescan()
     m_pTransmitterSet->OpenAll();
     for (int i = BAND_27MHZ; i <= BAND_57MHZ; ++i)
     {
-        const bool bInstalled = m_pTransmitterSet->GetTransmitter(static_cast<Band>(i)) != NULL;
+        const bool bInstalled = m_pTransmitterSet->GetTransmitter(static_cast<Band>(i)) != nullptr;
         LPCTSTR texts[2] = {kBandLabels[i], bInstalled ? "Installed" : "Not Installed"};
         const int nRow = m_listHelper.InsertRow(i, 2, texts);
         m_bandList.SetCheck(nRow, bInstalled);
@@ -32,7 +31,7 @@ void CMultiControlDlg::OnRescan()
     if (m_pJoyPad->GetDeviceCount() < 1)
     {
         delete m_pJoyPad;
-        m_pJoyPad = NULL;
+        m_pJoyPad = nullptr;
     }
     else if (!m_pJoyPad->CreateJoyDevice(0, m_hWnd, DISCL_EXCLUSIVE | DISCL_FOREGROUND))
     {
@@ -40,9 +39,9 @@ void CMultiControlDlg::OnRescan()
         // still acquire in the background and report an axis range never set, which reads as a
         // deflected stick and would drive the models while the error is on screen.
         delete m_pJoyPad;
-        m_pJoyPad = NULL;
+        m_pJoyPad = nullptr;
         AfxMessageBox("Joy Initialyze Error\r\nmaybe Joy device is not active currentry", MB_OK);
     }
 
-    m_joyNameEdit.SetWindowText(m_pJoyPad != NULL ? m_pJoyPad->GetProductName(0) : "[ no Joy device enabled ]");
+    m_joyNameEdit.SetWindowText(m_pJoyPad != nullptr ? m_pJoyPad->GetProductName(0) : "[ no Joy device enabled ]");
 }

@@ -5,8 +5,7 @@
 #include "res/resource.h"
 #include "transmitter/TransmitterSet.h"
 
-CMultiControlDlg::CMultiControlDlg(CWnd* pParent)
-    : CDialog(IDD_MAIN, pParent)
+CMultiControlDlg::CMultiControlDlg(CWnd* pParent) : CDialog(IDD_MAIN, pParent)
 {
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 }
@@ -34,7 +33,7 @@ BOOL CMultiControlDlg::OnInitDialog()
     CDialog::OnInitDialog();
 
     CMenu* pSysMenu = GetSystemMenu(FALSE);
-    if (pSysMenu != NULL)
+    if (pSysMenu != nullptr)
     {
         CString strAboutMenu;
         strAboutMenu.LoadString(IDS_ABOUTBOX);
@@ -54,12 +53,12 @@ BOOL CMultiControlDlg::OnInitDialog()
     m_listHelper.InsertColumn(0, "Freq", 12 * nCharWidth);
     m_listHelper.InsertColumn(1, "Status", 30 * nCharWidth);
 
-    m_pTransmitterSet = NULL;
-    m_pJoyPad = NULL;
+    m_pTransmitterSet = nullptr;
+    m_pJoyPad = nullptr;
     OnRescan();
 
     // Started after the first rescan, so no tick runs during its message box.
-    m_nTimerId = SetTimer(TICK_TIMER_ID, TICK_PERIOD_MS, NULL);
+    m_nTimerId = SetTimer(TICK_TIMER_ID, TICK_PERIOD_MS, nullptr);
     return TRUE;
 }
 
@@ -111,10 +110,10 @@ HCURSOR CMultiControlDlg::OnQueryDragIcon()
 
 void CMultiControlDlg::ReleaseDevices()
 {
-    delete m_pTransmitterSet;  // closes every transmitter handle
-    m_pTransmitterSet = NULL;
+    delete m_pTransmitterSet; // closes every transmitter handle
+    m_pTransmitterSet = nullptr;
     delete m_pJoyPad;
-    m_pJoyPad = NULL;
+    m_pJoyPad = nullptr;
 }
 
 void CMultiControlDlg::OnBnClickedOk()

@@ -17,14 +17,14 @@ extern int g_tickBusy;
 class CMultiControlDlg : public CDialog
 {
 public:
-    CMultiControlDlg(CWnd* pParent = NULL);
+    CMultiControlDlg(CWnd* pParent = nullptr);
 
     // Where the icon goes in a minimised window: centred, rounding toward zero.
     static POINT IconPosition(const RECT& rcClient, int cxIcon, int cyIcon);
 
 protected:
-    virtual void DoDataExchange(CDataExchange* pDX);
-    virtual BOOL OnInitDialog();
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
 
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg void OnPaint();
@@ -38,11 +38,11 @@ protected:
 private:
     void ReleaseDevices();
 
-    CTransmitterSet* m_pTransmitterSet;  // owned
+    CTransmitterSet* m_pTransmitterSet; // owned
     CReportListHelper m_listHelper;
     UINT_PTR m_nTimerId;
-    CJoyPad* m_pJoyPad;                  // owned
-    HICON m_hIcon;                       // shared icon, never destroyed
+    CJoyPad* m_pJoyPad; // owned
+    HICON m_hIcon;      // shared icon, never destroyed
     CListCtrl m_bandList;
     CEdit m_joyNameEdit;
     CListBox m_logList;

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-CReportListHelper::CReportListHelper()
-    : m_pList(NULL)
+CReportListHelper::CReportListHelper() : m_pList(nullptr)
 {
     std::memset(&m_tm, 0, sizeof(m_tm));
 }
@@ -13,7 +12,7 @@ void CReportListHelper::Attach(CListCtrl* pList)
     m_pList = pList;
     // No font is selected first: the metrics are those of the DC's default font.
     CDC* pDC = pList->GetDC();
-    if (pDC != NULL)
+    if (pDC != nullptr)
     {
         pDC->GetTextMetrics(&m_tm);
         pList->ReleaseDC(pDC);
@@ -32,7 +31,7 @@ int CReportListHelper::InsertColumn(int nCol, LPCTSTR pszText, int nWidth)
     column.cx = nWidth;
     column.pszText = const_cast<LPSTR>(pszText);
 
-    if (m_pList == NULL)
+    if (m_pList == nullptr)
         return -1;
     return static_cast<int>(m_pList->SendMessage(LVM_INSERTCOLUMNA, nCol, reinterpret_cast<LPARAM>(&column)));
 }
@@ -40,7 +39,7 @@ int CReportListHelper::InsertColumn(int nCol, LPCTSTR pszText, int nWidth)
 int CReportListHelper::InsertRow(int nItem, int nCount, LPCTSTR* ppszTexts)
 {
     // Without an inserted item there is no row of ours to give the other texts to.
-    if (m_pList == NULL || nCount < 1 || ppszTexts[0] == NULL)
+    if (m_pList == nullptr || nCount < 1 || ppszTexts[0] == nullptr)
         return -1;
 
     LVITEMA item;
@@ -53,7 +52,7 @@ int CReportListHelper::InsertRow(int nItem, int nCount, LPCTSTR* ppszTexts)
 
     for (int i = 1; i < nCount; ++i)
     {
-        if (ppszTexts[i] == NULL)
+        if (ppszTexts[i] == nullptr)
             continue;
         item.iSubItem = i;
         item.pszText = const_cast<LPSTR>(ppszTexts[i]);

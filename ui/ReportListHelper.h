@@ -12,6 +12,6 @@ public:
     int InsertColumn(int nCol, LPCTSTR pszText, int nWidth);
     int InsertRow(int nItem, int nCount, LPCTSTR* ppszTexts);
 
-    TEXTMETRIC m_tm;     // metrics of the control's default font; tmAveCharWidth is the width unit
-    CListCtrl* m_pList;  // not owned
+    TEXTMETRIC m_tm;    // metrics of the control's default font; tmAveCharWidth is the width unit
+    CListCtrl* m_pList; // not owned
 };

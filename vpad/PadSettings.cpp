@@ -10,8 +10,8 @@ namespace vpad {
 namespace {
 
 const char* const FAULT_POINT_NAMES[FAULT_POINT_COUNT] = {
-    "DirectInput8Create", "CreateDevice", "SetDataFormat", "SetCooperativeLevel",
-    "SetProperty", "Poll", "GetDeviceState",
+    "DirectInput8Create", "CreateDevice", "SetDataFormat",  "SetCooperativeLevel",
+    "SetProperty",        "Poll",         "GetDeviceState",
 };
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -104,7 +104,8 @@ public:
         int count = ReadCount();
         settings.keyboard = ReadKeyboard();
         std::vector<std::string> names = ReadList("VPAD_NAMES", IsValidName, "a name of 1 to 259 bytes");
-        std::vector<std::string> guids = ReadList("VPAD_GUIDS", IsValidGuid, "a GUID such as {12345678-0000-0000-0000-504944564944}");
+        std::vector<std::string> guids =
+            ReadList("VPAD_GUIDS", IsValidGuid, "a GUID such as {12345678-0000-0000-0000-504944564944}");
         settings.controllers.clear();
         for (int i = 0; i < count; ++i)
         {
@@ -230,7 +231,9 @@ Controller DefaultController(int index)
     Controller controller;
     controller.productName = "Virtual Pad " + std::to_string(index + 1);
     // The HID form DirectInput uses: product and vendor id, then "PIDVID".
-    controller.guidProduct = {static_cast<std::uint32_t>((0x0001 + index) << 16 | 0x1209), 0x0000, 0x0000,
+    controller.guidProduct = {static_cast<std::uint32_t>((0x0001 + index) << 16 | 0x1209),
+                              0x0000,
+                              0x0000,
                               {0x00, 0x00, 'P', 'I', 'D', 'V', 'I', 'D'}};
     return controller;
 }

@@ -29,8 +29,15 @@ std::string Hex(unsigned long long value, int digits)
 } // namespace
 
 CVirtualDevice::CVirtualDevice(CVirtualDirectInput* pParent, int nPad)
-    : m_pParent(pParent), m_nPad(nPad), m_cRef(1), m_bFormatSet(false), m_bAcquired(false), m_hWnd(nullptr),
-      m_dwCoopFlags(DISCL_NONEXCLUSIVE | DISCL_BACKGROUND), m_lMin(DEFAULT_RANGE_MIN), m_lMax(DEFAULT_RANGE_MAX)
+    : m_pParent(pParent),
+      m_nPad(nPad),
+      m_cRef(1),
+      m_bFormatSet(false),
+      m_bAcquired(false),
+      m_hWnd(nullptr),
+      m_dwCoopFlags(DISCL_NONEXCLUSIVE | DISCL_BACKGROUND),
+      m_lMin(DEFAULT_RANGE_MIN),
+      m_lMax(DEFAULT_RANGE_MAX)
 {
     m_pParent->HoldForDevice();
     CVirtualPad::Instance().ObjectCreated();
@@ -137,9 +144,8 @@ HRESULT STDMETHODCALLTYPE CVirtualDevice::SetCooperativeLevel(HWND hwnd, DWORD d
         DWORD processId = 0;
         if (hwnd == nullptr && !windowOptional)
             hr = E_HANDLE;
-        else if (hwnd != nullptr &&
-                 (!IsWindow(hwnd) || (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) != 0 ||
-                  (GetWindowThreadProcessId(hwnd, &processId), processId != GetCurrentProcessId())))
+        else if (hwnd != nullptr && (!IsWindow(hwnd) || (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) != 0 ||
+                                     (GetWindowThreadProcessId(hwnd, &processId), processId != GetCurrentProcessId())))
             hr = E_HANDLE;
     }
     if (SUCCEEDED(hr))
@@ -147,8 +153,7 @@ HRESULT STDMETHODCALLTYPE CVirtualDevice::SetCooperativeLevel(HWND hwnd, DWORD d
         m_hWnd = hwnd;
         m_dwCoopFlags = dwFlags;
     }
-    return Record("SetCooperativeLevel hwnd=" + Hex(reinterpret_cast<uintptr_t>(hwnd), 8) +
-                      " flags=" + Hex(dwFlags, 8),
+    return Record("SetCooperativeLevel hwnd=" + Hex(reinterpret_cast<uintptr_t>(hwnd), 8) + " flags=" + Hex(dwFlags, 8),
                   hr);
 }
 
@@ -260,10 +265,10 @@ void CVirtualDevice::FillState(DIJOYSTATE2& state) const
     if (m_nPad != 0)
         return;
     CVirtualPad& pad = CVirtualPad::Instance();
-    PadState source = pad.Settings().keyboard
-                          ? CKeyboardStick::StateOf(InForeground() ? CKeyboardStick::HeldKeys() : StickKeys(),
-                                                    m_lMin, m_lMax)
-                          : pad.CurrentState();
+    PadState source =
+        pad.Settings().keyboard
+            ? CKeyboardStick::StateOf(InForeground() ? CKeyboardStick::HeldKeys() : StickKeys(), m_lMin, m_lMax)
+            : pad.CurrentState();
     state.lX = std::clamp<LONG>(source.lX, m_lMin, m_lMax);
     state.lY = std::clamp<LONG>(source.lY, m_lMin, m_lMax);
     for (int i = 0; i < PAD_BUTTON_COUNT; ++i)

@@ -9,7 +9,8 @@
 
 namespace vpad {
 
-static_assert(MAX_NAME_BYTES + 1 == sizeof(DIDEVICEINSTANCEA::tszProductName), "a longest name and its zero fill the field");
+static_assert(MAX_NAME_BYTES + 1 == sizeof(DIDEVICEINSTANCEA::tszProductName),
+              "a longest name and its zero fill the field");
 
 CVirtualDirectInput::CVirtualDirectInput() : m_cRef(1)
 {
@@ -23,8 +24,8 @@ CVirtualDirectInput::~CVirtualDirectInput()
 
 GUID CVirtualDirectInput::InstanceGuid(int index)
 {
-    return {0x7E1D0000ul + static_cast<unsigned long>(index), 0xD1A0, 0x11EE,
-            {0x80, 0x00, 'V', 'P', 'A', 'D', 'I', 'N'}};
+    return {
+        0x7E1D0000ul + static_cast<unsigned long>(index), 0xD1A0, 0x11EE, {0x80, 0x00, 'V', 'P', 'A', 'D', 'I', 'N'}};
 }
 
 ULONG CVirtualDirectInput::ReleaseReference()
@@ -92,15 +93,15 @@ HRESULT STDMETHODCALLTYPE CVirtualDirectInput::CreateDevice(REFGUID rguid, LPDIR
         hr = DIERR_DEVICENOTREG;
     if (SUCCEEDED(hr))
         *lplpDirectInputDevice = new CVirtualDevice(this, found);
-    pad.Record("DirectInput.CreateDevice guid=" + FormatGuid(rguid) + " pad=" +
-               (found < 0 ? std::string("none") : std::to_string(found)) + ResultSuffix(hr));
+    pad.Record("DirectInput.CreateDevice guid=" + FormatGuid(rguid) +
+               " pad=" + (found < 0 ? std::string("none") : std::to_string(found)) + ResultSuffix(hr));
     return hr;
 }
 
 bool CVirtualDirectInput::EnumeratesGamepads(DWORD dwDevType, DWORD dwFlags)
 {
-    bool classMatches = dwDevType == DI8DEVCLASS_ALL || dwDevType == DI8DEVCLASS_GAMECTRL ||
-                        dwDevType == DI8DEVTYPE_GAMEPAD;
+    bool classMatches =
+        dwDevType == DI8DEVCLASS_ALL || dwDevType == DI8DEVCLASS_GAMECTRL || dwDevType == DI8DEVTYPE_GAMEPAD;
     // The virtual controllers have no force feedback.
     return classMatches && (dwFlags & DIEDFL_FORCEFEEDBACK) == 0;
 }

@@ -138,8 +138,9 @@ bool ApplyEntry(const SettingEntry& entry, ZantrySettings& settings, std::vector
     {
         if (!ParseBands(entry.value, settings.bands))
         {
-            Complain(errors, PREFIX + Quoted(entry) + ": not a list of at most 16 band bytes (0-255) or \"none\"; using " +
-                             JoinBands(defaults.bands));
+            Complain(errors, PREFIX + Quoted(entry) +
+                                 ": not a list of at most 16 band bytes (0-255) or \"none\"; using " +
+                                 JoinBands(defaults.bands));
             settings.bands = defaults.bands;
         }
         return true;
@@ -162,8 +163,8 @@ bool ApplyEntry(const SettingEntry& entry, ZantrySettings& settings, std::vector
         {
             settings.*number.pField = defaults.*number.pField;
             Complain(errors, PREFIX + Quoted(entry) + ": not a whole number from " + std::to_string(number.nMin) +
-                             " to " + std::to_string(number.nMax) + "; using " +
-                             std::to_string(defaults.*number.pField));
+                                 " to " + std::to_string(number.nMax) + "; using " +
+                                 std::to_string(defaults.*number.pField));
         }
         return true;
     }
@@ -252,8 +253,8 @@ ZantrySettings ApplySettings(const std::vector<SettingEntry>& entries, std::vect
             if (static_cast<std::size_t>(nUnit) < settings.bands.size())
                 continue;
             Complain(errors, PREFIX + unitListOrigins[list.key] + ": unit " + std::to_string(nUnit) +
-                             " does not exist (there are " + std::to_string(settings.bands.size()) +
-                             " units); using none");
+                                 " does not exist (there are " + std::to_string(settings.bands.size()) +
+                                 " units); using none");
             units.clear();
             break;
         }

@@ -32,7 +32,7 @@ std::string ModulePath()
 #else
     Dl_info info;
     return dladdr(&g_moduleMarker, &info) != 0 && info.dli_fname != nullptr ? std::string(info.dli_fname)
-                                                                             : std::string();
+                                                                            : std::string();
 #endif
 }
 

@@ -41,7 +41,11 @@ bool CUnitModel::IsMoving(Clock::time_point now) const
 
 ModelPose CUnitModel::PoseAt(Clock::time_point now) const
 {
-    return ModelPose{m_byBand,           FieldSlotOf(m_byBand), m_field.PositionAt(now),
-                     m_field.Heading(),  m_field.SpeedAt(now),  m_field.IsBoosted(),
+    return ModelPose{m_byBand,
+                     FieldSlotOf(m_byBand),
+                     m_field.PositionAt(now),
+                     m_field.Heading(),
+                     m_field.SpeedAt(now),
+                     m_field.IsBoosted(),
                      m_nLastCommand == STOP_CODE};
 }

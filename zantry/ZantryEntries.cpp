@@ -44,7 +44,8 @@ Library& TheLibrary()
         const ZantrySettings settings = ApplySettings(ReadSettingEntries(errors), errors);
         Library* pNew = new Library(settings);
         if (!settings.journalPath.empty() && !pNew->journal.Open(settings.journalPath))
-            errors.push_back("ZantryLib: journal \"" + Printable(settings.journalPath) + "\" cannot be written; no journal");
+            errors.push_back("ZantryLib: journal \"" + Printable(settings.journalPath) +
+                             "\" cannot be written; no journal");
         pNew->journal.Write("start " + DescribeSettings(settings));
         for (const std::string& error : errors)
         {

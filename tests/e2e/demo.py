@@ -17,9 +17,16 @@ import subprocess
 import sys
 import threading
 import time
+import types
 
 import fieldplot
-import rig
+from rig.app import App, Pad
+from rig.checks import wait_until
+from rig.desktop import Desktop
+from rig.journals import Journal
+from rig.prefix import WinePrefix, windows_path
+from rig.processes import Processes, tear_down_on_signals
+from rig.view import BANDS, FIELD_TITLE, MAIN_TITLE
 
 # (what the screenshot is called, seconds, stick x, stick y, button 0 boost, button 1 stop)
 DRIVE = [
@@ -32,7 +39,6 @@ DRIVE = [
 
 COMMAND_NAMES = {0: "forward", 1: "back", 2: "left", 3: "right", 4: "forward-left", 5: "forward-right",
                  6: "back-left", 7: "back-right", 9: "stop"}
-FIELD_TITLE = "Zantry field"
 INTERRUPTED = 130
 
 
@@ -57,8 +63,8 @@ def summarize(journal, hold, drawn):
     and the ground its track covers."""
     lines = []
     entries = journal.entries()
-    tracks = dict(zip(rig.BANDS, drawn))
-    for band in rig.BANDS:
+    tracks = dict(zip(BANDS, drawn))
+    for band in BANDS:
         calls = [e for e in entries if e["band"] == band]
         if not any(e["entry"] == "TxOpen" and e["status"] == "0" for e in calls):
             lines.append("%d MHz: no unit" % band)
@@ -91,12 +97,12 @@ def summarize(journal, hold, drawn):
     return lines
 
 
-class Run:
-    """What rig.App needs of a session, for one run of the program."""
-
-    def __init__(self, work, processes, prefix, probe):
-        self.work, self.processes, self.prefix, self.probe = work, processes, prefix, probe
-        self.apps = []
+def program_area(desktop, app):
+    """The screen rectangle around the program's visible windows (the main one, any box it shows
+    and the stand-in's field view, which runs in its process), each with the window manager's frame."""
+    frames = [desktop.frame(w["title"])[0] for w in app.view().windows if w["visible"] and w["title"]]
+    return (max(0, min(f[0] for f in frames)), max(0, min(f[1] for f in frames)),
+            max(f[2] for f in frames), max(f[3] for f in frames))
 
 
 class Stop:
@@ -114,25 +120,6 @@ class Stop:
     @property
     def asked(self):
         return self.event.is_set()
-
-
-def crop_to_windows(desktop, titles, path):
-    """A screenshot of the smallest box around the named windows' frames (the whole screen if
-    none is found)."""
-    boxes = []
-    for title in titles:
-        try:
-            boxes.append(desktop.frame(title)[0])
-        except (rig.Failure, ValueError, KeyError):
-            pass
-    crop = []
-    if boxes:
-        left, top = max(0, min(b[0] for b in boxes)), max(0, min(b[1] for b in boxes))
-        right, bottom = max(b[2] for b in boxes), max(b[3] for b in boxes)
-        crop = ["-crop", "%dx%d+%d+%d" % (right - left, bottom - top, left, top), "+repage"]
-    subprocess.run(["import", "-display", desktop.display, "-window", "root"] + crop + [path], env=desktop.env(),
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
-    return path
 
 
 def swap_in(new, out):
@@ -153,7 +140,8 @@ def play(app, run_dir, desktop, pad, virtual, stop):
     def shot(name):
         if desktop:
             path = os.path.join(run_dir, "screenshots", "%02d-%s.png" % (len(shots) + 1, name))
-            shots.append(crop_to_windows(desktop, [rig.MAIN_TITLE, FIELD_TITLE], path))
+            desktop.grab(program_area(desktop, app), path)
+            shots.append(path)
     shot("start")
     if pad:
         for name, seconds, x, y, boost, brake in DRIVE:
@@ -181,33 +169,36 @@ def play(app, run_dir, desktop, pad, virtual, stop):
 def drive(run_dir, build, stop, headless, virtual):
     """Runs Drevon until it is closed, by the script, the user or a stop; gives the summary lines,
     or None when a stop came before Drevon was started."""
-    processes = rig.Processes()
+    processes = Processes()
     prefix = None
     prefix_path = os.path.join(build, "wineprefix-run")
     try:
-        desktop = rig.Desktop(processes, run_dir) if headless else None
+        desktop = Desktop(processes, run_dir) if headless else None
         env = desktop.env() if desktop else os.environ.copy()
-        prefix = rig.WinePrefix(env, prefix_path, "win32", os.path.join(run_dir, "wine.log"))
-        journal = rig.Journal(os.path.join(run_dir, "zantry-journal.log"))
+        prefix = WinePrefix(env, prefix_path, "win32", os.path.join(run_dir, "wine.log"))
+        journal = Journal(os.path.join(run_dir, "zantry-journal.log"))
         # The user's own ZANTRY_* and VPAD_* settings pass through; the field and the keyboard stick
         # are only filled in when not set.
-        extra = {"ZANTRY_FIELD": os.environ.get("ZANTRY_FIELD", "1"), "ZANTRY_JOURNAL": rig.windows_path(journal.path)}
+        extra = {"ZANTRY_FIELD": os.environ.get("ZANTRY_FIELD", "1"), "ZANTRY_JOURNAL": windows_path(journal.path)}
         pad = None
         if virtual:
             prefix.install_system_dll(os.path.join(build, "vpad", "dinput8.dll"))
             extra.update(WINEDLLOVERRIDES="dinput8=n,b",
-                         VPAD_JOURNAL=rig.windows_path(os.path.join(run_dir, "vpad-journal.log")))
+                         VPAD_JOURNAL=windows_path(os.path.join(run_dir, "vpad-journal.log")))
             if headless:
-                pad = rig.Pad(os.path.join(run_dir, "pad.txt"))
-                extra["VPAD_STATE_FILE"] = rig.windows_path(pad.path)
+                pad = Pad(os.path.join(run_dir, "pad.txt"))
+                extra["VPAD_STATE_FILE"] = windows_path(pad.path)
             else:
                 extra["VPAD_KEYBOARD"] = os.environ.get("VPAD_KEYBOARD", "1")
         else:
             extra.update(WINEDLLOVERRIDES="dinput8=b")
         if stop.asked:
             return None
-        run = Run(run_dir, processes, prefix, os.path.join(build, "e2e", "e2e-probe.exe"))
-        app = rig.App(run, os.path.join(build, "bin", "Drevon.exe"), rig.MAIN_TITLE, prefix.env(**extra), "drevon.log")
+        # What an App runs with: here the run's own folder, display (if any) and prefix.
+        host = types.SimpleNamespace(processes=processes, prefix=prefix, desktop=desktop,
+                                     probe=os.path.join(build, "e2e", "e2e-probe.exe"),
+                                     file=lambda name: os.path.join(run_dir, name))
+        app = App(host, os.path.join(build, "bin", "Drevon.exe"), MAIN_TITLE, prefix.env(**extra), "drevon.log")
         try:
             play(app, run_dir, desktop, pad, virtual, stop)
         except Exception:
@@ -215,9 +206,7 @@ def drive(run_dir, build, stop, headless, virtual):
                 raise  # the helpers a stop cuts short fail; that is no failure of the run
         if app.running():
             # As the user's close, so Drevon closes every handle itself.
-            rig.wait_until(lambda: not app.running() or prefix.run(
-                [rig.windows_path(run.probe), "close", rig.MAIN_TITLE], timeout=20).returncode == 0,
-                20, "Drevon's window to take the close", interval=0.5)
+            wait_until(lambda: not app.running() or app.close(), 20, "Drevon's window to take the close", interval=0.5)
             app.wait_exit(20)
         start = next((e for e in journal.entries() if e["entry"] == "start"), {})
         hold = int(start.get("hold_ms", "150")) / 1000.0
@@ -242,6 +231,11 @@ def main():
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
+    headless = not display_reachable()
+    if headless:
+        # A headless run that hangs still takes its display and servers down; Stop then takes
+        # SIGTERM back as a request to close Drevon.
+        tear_down_on_signals(110)
     stop = Stop()
     started = time.monotonic()
     build = os.path.abspath(args.build_dir)
@@ -249,7 +243,6 @@ def main():
     new = out + ".new"
     shutil.rmtree(new, ignore_errors=True)
     os.makedirs(os.path.join(new, "screenshots"))
-    headless = not display_reachable()
     virtual = not real_controller_attached()
     print("[run] %s, %s" % ("no display: headless under Xvfb" if headless else "on display " + os.environ["DISPLAY"],
                             ("virtual controller" if headless else "keyboard stick") if virtual else "real controller"),

@@ -1,82 +1,77 @@
 """Driving: what each ticked band receives tick by tick, and the log of inputs."""
 
 import statistics
-import sys
 import time
 
-from rig import check, check_equal, group_ticks, main, plan
+import pytest
+
+from rig.checks import check, check_equal
+from rig.journals import group_ticks
+from rig.rules import plan
 
 
-def road_of_one_event(s):
+@pytest.mark.basic
+def test_road_of_one_event(app):
     """Bands 27 and 45 ticked, stick up-left with button 0: boost 1 then command 4, band by band."""
-    app = s.start_drevon()
     app.toggle(1)
     v = app.toggle(3)
     check_equal([r[2] for r in v.rows], [True, False, True, False], "ticks after unticking 35 and 57")
-    ticks = s.drive(-1000, -1000, 1, 0, seconds=1.0)
+    ticks = app.drive(-1000, -1000, 1, 0, seconds=1.0)
     check(len(ticks) >= 5, "ticks ran while the stick was held (%d)" % len(ticks))
     for tick in ticks:
         check_equal(tick, plan([27, 45], ("boost", 1), ("command", 4)), "one tick's sends")
-    gaps = [b - a for a, b in zip(s.last_tick_starts, s.last_tick_starts[1:])]
+    gaps = [b - a for a, b in zip(ticks.starts, ticks.starts[1:])]
     check(0.07 < statistics.median(gaps) < 0.3, "ticks every 100 ms (median gap %.3f s)" % statistics.median(gaps))
     v = app.view()
     check_equal(v.log, ["LF[Boost]"] * len(ticks), "one log line per tick that carried input")
     check_equal(v.selected, len(v.log) - 1, "the newest line is selected")
-road_of_one_event.basic = True
 
 
-def idle_sends_nothing_and_stop_goes_alone(s):
-    app = s.start_drevon()
-    s.quiet_for(1.0, "sends with the stick centred and no button")
+def test_idle_sends_nothing_and_stop_goes_alone(app):
+    app.quiet_for(1.0, "sends with the stick centred and no button")
     check_equal(app.view().log, [], "log lines while idle")
-    ticks = s.drive(800, 800, 0, 1)
+    ticks = app.drive(800, 800, 0, 1)
     check(len(ticks) >= 3, "ticks ran while stop was held")
     for tick in ticks:
         check_equal(tick, plan([27, 35, 45, 57], ("command", 9)), "one tick with stop held")
     v = app.view()
     check_equal(set(v.log), {"RB[Stop]"}, "log lines name the directions and the stop")
-    s.quiet_for(0.6, "sends after stop was let go")
+    app.quiet_for(0.6, "sends after stop was let go")
     check_equal(len(app.view().log), len(ticks), "no lines once idle again")
     # Boost with a centred stick is the boost step alone.
-    for tick in s.drive(0, 0, 1, 0):
+    for tick in app.drive(0, 0, 1, 0):
         check_equal(tick, plan([27, 35, 45, 57], ("boost", 1)), "boost alone")
 
 
-def unticked_and_missing_rows_are_skipped(s):
-    app = s.start_drevon(units=[27, 35, 57])
+def test_unticked_and_missing_rows_are_skipped(drevon):
+    app = drevon(units=[27, 35, 57])
     v = app.view()
     check_equal(v.rows, [("27 MHz", "Installed", True), ("35 MHz", "Installed", True),
                          ("45 MHz", "Not Installed", False), ("57 MHz", "Installed", True)], "rows")
     app.toggle(2)
-    for tick in s.drive(0, -1000):
+    for tick in app.drive(0, -1000):
         check_equal(tick, plan([27, 35, 57], ("boost", 0), ("command", 0)), "forward, 45 ticked but missing")
     # Unticking while driving: the row is no longer served from the next tick on.
-    mark = s.journal.mark()
-    s.pad.set(1000, 0)
+    mark = app.journal.mark()
+    app.pad.set(1000, 0)
     time.sleep(0.5)
     app.toggle(1)
-    unticked = s.journal.mark()
-    check(any(band == 35 for _, band, _, _ in s.journal.sends(mark)), "35 was served before it was unticked")
+    unticked = app.journal.mark()
+    check(any(band == 35 for _, band, _, _ in app.journal.sends(mark)), "35 was served before it was unticked")
     time.sleep(0.5)
-    s.pad.set()
+    app.pad.set()
     time.sleep(0.3)
     # The first group may be a tick that began before the untick was seen.
-    after = group_ticks(s.journal.sends(unticked))[1:]
+    after = group_ticks(app.journal.sends(unticked))[1:]
     check(after, "ticks after the untick")
     for tick in after:
         check_equal(tick, plan([27, 57], ("boost", 0), ("command", 3)), "right, 35 unticked")
 
 
-def log_keeps_thirty_lines(s):
-    app = s.start_drevon()
-    ticks = s.drive(0, -1000, seconds=1.0) + s.drive(0, 1000, seconds=3.5)
+def test_log_keeps_thirty_lines(app):
+    ticks = app.drive(0, -1000, seconds=1.0) + app.drive(0, 1000, seconds=3.5)
     lines = ["F" if tick[-1] == (57, "command", 0) else "B" for tick in ticks]
     check(len(lines) > 30, "more than 30 input ticks (%d)" % len(lines))
     v = app.view()
     check_equal(v.log, lines[-30:], "the 30 newest lines, oldest first")
     check_equal(v.selected, 29, "the newest line is selected")
-
-
-if __name__ == "__main__":
-    sys.exit(main([road_of_one_event, idle_sends_nothing_and_stop_goes_alone,
-                   unticked_and_missing_rows_are_skipped, log_keeps_thirty_lines]))

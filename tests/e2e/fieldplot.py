@@ -7,7 +7,7 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
-from rig import BANDS  # noqa: E402
+from rig.view import BANDS  # noqa: E402
 
 NO_UNIT_COLOUR = "#7f7f7f"
 

@@ -6,13 +6,17 @@ import os
 import re
 import signal
 import subprocess
-import sys
 import time
 
-from rig import ROOT, Journal, check, check_equal, check_handles, main, wait_until
+import pytest
+
+from rig.checks import check, check_equal, wait_until
+from rig.journals import Journal
+from rig.prefix import ROOT
+from rig.rules import check_handles
+from rig.view import FIELD_TITLE
 
 KEYBOARD_NAME = "Keyboard stick (arrows, Z boost, X stop)"
-FIELD_TITLE = "Zantry field"
 FIELD_COLOURS = ("D62728", "2CA02C", "1F77B4", "FF7F0E")
 
 
@@ -25,14 +29,14 @@ def poses(journal, since):
     return out
 
 
-def hold_keys(s, keys, seconds):
+def hold_keys(app, keys, seconds):
     """Holds keys down as a user's hands do, through the X server; gives the poses meanwhile."""
-    mark = s.journal.mark()
-    s.desktop.xdotool("keydown", *keys)
+    mark = app.journal.mark()
+    app.desktop.xdotool("keydown", *keys)
     time.sleep(seconds)
-    s.desktop.xdotool("keyup", *keys)
+    app.desktop.xdotool("keyup", *keys)
     time.sleep(0.3)
-    return poses(s.journal, mark)
+    return poses(app.journal, mark)
 
 
 def while_held(track, field, value):
@@ -61,40 +65,46 @@ def check_in_front(app, what):
     return v
 
 
-def arrow_keys_drive_every_ticked_model(s):
-    app = s.start_drevon(zantry={"ZANTRY_FIELD": "1", "VPAD_KEYBOARD": "1"})
+@pytest.fixture
+def keyboard_app(drevon):
+    """Drevon with the field view open, driven by the keyboard stick."""
+    return drevon(zantry={"ZANTRY_FIELD": "1", "VPAD_KEYBOARD": "1"})
+
+
+def test_arrow_keys_drive_every_ticked_model(keyboard_app):
+    app = keyboard_app
     app.toggle(3)
     v = check_in_front(app, "at the start")
     check_equal(v.joy_name, KEYBOARD_NAME, "the controller's name")
     ticked = (0, 1, 2)
 
-    forward = hold_keys(s, ["Up"], 1.0)
+    forward = hold_keys(app, ["Up"], 1.0)
     check_in_front(app, "after Up")
     check(3 not in forward, "no pose of the unticked 57 MHz model: %r" % forward.get(3, [])[:1])
     for unit in ticked:
         dx, dy = moved(forward[unit])
         check(dy > 0.5 and abs(dx) < 1e-3, "unit %d went up with Up (moved %.3f, %.3f)" % (unit, dx, dy))
 
-    boosted = hold_keys(s, ["Up", "z"], 1.0)
+    boosted = hold_keys(app, ["Up", "z"], 1.0)
     for unit in ticked:
         fast = rate(while_held(boosted[unit], "boost", "1"))
         check(fast > 1.6 * rate(forward[unit]),
               "boost covers more ground per second (%.2f against %.2f m/s)" % (fast, rate(forward[unit])))
 
-    diagonal = hold_keys(s, ["Left", "Up"], 0.8)
+    diagonal = hold_keys(app, ["Left", "Up"], 0.8)
     for unit in ticked:
         dx, dy = moved(while_held(diagonal[unit], "heading", "315"))
         check(dx < -0.3 and abs(dx + dy) < 3e-3, "unit %d went up and left (moved %.3f, %.3f)" % (unit, dx, dy))
 
     # Up, then X as well: from the first stop on, the model stays where it is.
-    mark = s.journal.mark()
-    s.desktop.xdotool("keydown", "Up")
+    mark = app.journal.mark()
+    app.desktop.xdotool("keydown", "Up")
     time.sleep(0.5)
-    s.desktop.xdotool("keydown", "x")
+    app.desktop.xdotool("keydown", "x")
     time.sleep(0.6)
-    s.desktop.xdotool("keyup", "x", "Up")
+    app.desktop.xdotool("keyup", "x", "Up")
     time.sleep(0.3)
-    for unit, track in poses(s.journal, mark).items():
+    for unit, track in poses(app.journal, mark).items():
         stops = [p for p in track if p[3]["stopped"] == "1"]
         check(len(stops) >= 3, "stops reached unit %d" % unit)
         check_equal({(p[1], p[2]) for p in stops}, {(stops[0][1], stops[0][2])}, "unit %d's place once stopped" % unit)
@@ -102,46 +112,47 @@ def arrow_keys_drive_every_ticked_model(s):
     check_in_front(app, "after X")
 
     # Once the keys are let go the commands end, and the model moves only for the hold time (150 ms).
-    driven = hold_keys(s, ["Right"], 0.5)
+    driven = hold_keys(app, ["Right"], 0.5)
     time.sleep(0.7)
-    stop = hold_keys(s, ["x"], 0.25)
+    stop = hold_keys(app, ["x"], 0.25)
     for unit in ticked:
         last, stopped = driven[unit][-1], stop[unit][0]
         drift = stopped[1] - last[1]
         check(0.1 < drift < 0.2, "unit %d drifted %.3f m after the last command (the hold time's 0.15 m)"
               % (unit, drift))
-    s.screenshot("field")
+    app.screenshot("field")
 
 
-def clicks_on_the_field_view_leave_the_dialog_in_front(s):
-    app = s.start_drevon(zantry={"ZANTRY_FIELD": "1", "VPAD_KEYBOARD": "1"})
-    (left, top, right, bottom), _ = s.desktop.frame(FIELD_TITLE)
-    pad_mark = len(s.pad_journal.entries())
-    mark = s.journal.mark()
-    s.desktop.xdotool("keydown", "Up")
+def test_clicks_on_the_field_view_leave_the_dialog_in_front(keyboard_app):
+    app = keyboard_app
+    (left, top, right, bottom), _ = app.desktop.frame(FIELD_TITLE)
+    pad_mark = len(app.pad_journal.entries())
+    mark = app.journal.mark()
+    app.desktop.xdotool("keydown", "Up")
     time.sleep(0.5)
     for point in ((left + right) // 2, (top + bottom) // 2), ((left + right) // 2, top + 8), (left + 20, bottom - 20):
-        s.desktop.click(*point)
+        app.click(*point)
         time.sleep(0.4)
-    s.desktop.xdotool("keyup", "Up")
+    app.desktop.xdotool("keyup", "Up")
     time.sleep(0.3)
     check_in_front(app, "after the clicks on the field view")
-    times = [t for t, band, kind, _ in s.journal.sends(mark) if band == 27 and kind == "command"]
+    times = [t for t, band, kind, _ in app.journal.sends(mark) if band == 27 and kind == "command"]
     check(len(times) >= 12, "the drive went on while clicking (%d commands)" % len(times))
     gap = max(b - a for a, b in zip(times, times[1:]))
     check(gap < 0.25, "no gap in the drive while clicking the field view (longest %.3f s)" % gap)
-    lost = [e for e in s.pad_journal.entries()[pad_mark:] if e.get("result") not in (None, "0x00000000", "0x00000001")
+    lost = [e for e in app.pad_journal.entries()[pad_mark:] if e.get("result") not in (None, "0x00000000", "0x00000001")
             and not e["entry"].endswith(("Release", "AddRef"))]
     check_equal(lost, [], "controller calls that failed while the field view was clicked")
 
 
-def run_main_job(out, **extra):
-    """Starts scripts/run.sh headless, in a session of its own, with its results in out."""
+def run_main_job(group, out, **extra):
+    """Starts scripts/run.sh headless, in a session of its own, with its results in out, on the
+    group's build as it is: the tree under test is neither configured nor built again, since the
+    other groups run its programs meanwhile."""
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-    env.update(DREVON_RUN_OUT=out, **extra)
+    env.update(DREVON_RUN_OUT=out, DREVON_RUN_BUILT=group.build, **extra)
     log = open(out + ".log", "w")
-    return subprocess.Popen(["bash", os.path.join(ROOT, "scripts", "run.sh")], cwd=ROOT, env=env,
-                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+    return group.processes.start(["bash", os.path.join(ROOT, "scripts", "run.sh")], env, log, cwd=ROOT)
 
 
 def output(out):
@@ -167,20 +178,20 @@ def left_behind(out):
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open("/proc/%s/environ" % pid, "rb") as f:
-                if os.path.basename(out).encode() in f.read():
+                if ("DREVON_RUN_OUT=%s\0" % out).encode() in f.read():
                     found.append(pid)
         except OSError:
             pass
     return found
 
 
-def main_job_draws_the_field_and_runs_one_at_a_time(s):
-    out = s.case_file("run")
-    first = run_main_job(out)
+def test_main_job_draws_the_field_and_runs_one_at_a_time(group, case):
+    out = case.file("run")
+    first = run_main_job(group, out)
     wait_until(lambda: "[run] drive: forward" in output(out) or first.poll() is not None, 120, "the first drive")
-    second_out = s.case_file("second")
+    second_out = case.file("second")
     started = time.monotonic()
-    second = run_main_job(second_out)
+    second = run_main_job(group, second_out)
     check_equal(second.wait(10), 1, "the second run's exit status")
     check(time.monotonic() - started < 5, "the second run ends at once")
     lines = output(second_out).splitlines()
@@ -198,12 +209,12 @@ def main_job_draws_the_field_and_runs_one_at_a_time(s):
               "the summary says its units: %r" % line)
 
 
-def ctrl_c_closes_drevon_and_writes_the_summary(s):
-    out = s.case_file("run")
+def test_ctrl_c_closes_drevon_and_writes_the_summary(group, case):
+    out = case.file("run")
     os.makedirs(out)
     with open(os.path.join(out, "summary.txt"), "w") as f:
         f.write("the previous run\n")
-    run = run_main_job(out, ZANTRY_UNITS="27,35,45")
+    run = run_main_job(group, out, ZANTRY_UNITS="27,35,45")
     wait_until(lambda: "[run] drive: turn-right" in output(out) or run.poll() is not None, 120, "the drive")
     with open(os.path.join(out, "summary.txt")) as f:
         check_equal(f.read(), "the previous run\n", "the previous results while the run goes on")
@@ -229,7 +240,3 @@ def ctrl_c_closes_drevon_and_writes_the_summary(s):
     check_equal({u: (e["stopped"], e["speed"]) for u, e in last.items()},
                 {u: ("1", "0.0") for u in ("0", "1", "2")}, "every model stopped at the end")
 
-
-if __name__ == "__main__":
-    sys.exit(main([arrow_keys_drive_every_ticked_model, clicks_on_the_field_view_leave_the_dialog_in_front,
-                   main_job_draws_the_field_and_runs_one_at_a_time, ctrl_c_closes_drevon_and_writes_the_summary]))

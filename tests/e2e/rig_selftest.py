@@ -1,49 +1,51 @@
 """The rig checks itself on a dialog of its own: the probe's readings, a click on a check box,
 keys through the window manager, a message box read from outside, and a clean shutdown."""
 
-import sys
+import pytest
 
-from rig import box_text, check, check_equal, main
+from rig.checks import check, check_equal
+from rig.group import FIXTURE_TITLE
+from rig.view import IDC_BAND_LIST, box_text
 
 
-def reads_the_fixture(s):
-    app = s.start_fixture()
-    v = app.wait_view(lambda v: v.main and v.main["visible"], 20, "the fixture dialog")
+def fixture_up(fixture_dialog):
+    app = fixture_dialog()
+    return app, app.wait_view(lambda v: v.main and v.main["visible"], 20, "the fixture dialog")
+
+
+@pytest.mark.basic
+def test_reads_the_fixture(fixture_dialog):
+    app, v = fixture_up(fixture_dialog)
     check_equal(v.joy_name, "固定の名前", "edit text")
     check_equal(v.rows, [("一番", "Installed", True), ("二番", "Not Installed", False)], "rows")
     check_equal(v.log, ["LF[Boost]", "行", "[Stop]"], "log lines")
     check_equal(v.selected, 2, "selected line")
-    check(v.foreground_is_main(), "the new dialog is in front")
-    s.screenshot("fixture")
-reads_the_fixture.basic = True
+    # The window manager hands the new window the foreground a moment after it shows.
+    app.wait_view(lambda v: v.foreground_is_main(), 5, "the new dialog in front")
+    app.screenshot("fixture")
 
 
-def clicks_keys_and_message_box(s):
-    app = s.start_fixture()
-    v = app.wait_view(lambda v: v.main and v.main["visible"], 20, "the fixture dialog")
-    rows = v.control(1000)["rows"]
-    s.desktop.click(*rows[1]["check_point"])
+@pytest.mark.basic
+def test_clicks_keys_and_message_box(fixture_dialog):
+    app, v = fixture_up(fixture_dialog)
+    rows = v.control(IDC_BAND_LIST)["rows"]
+    app.click(*rows[1]["check_point"])
     v = app.wait_view(lambda v: v.rows[1][2], 5, "row 1 ticked by a click on its box")
-    s.desktop.click(*rows[0]["check_point"])
+    app.click(*rows[0]["check_point"])
     v = app.wait_view(lambda v: not v.rows[0][2], 5, "row 0 unticked by a click on its box")
     check(v.rows[1][2], "row 1 stays ticked")
 
     # From the list, Tab goes to the button and Enter presses it.
-    s.desktop.click(*rows[0]["row_point"])
-    s.desktop.key("Tab", "Return")
+    app.click(*rows[0]["row_point"])
+    app.key("Tab", "Return")
     v = app.wait_view(lambda v: v.message_box() is not None, 5, "the message box")
     box = v.message_box()
     check_equal(box["title"], "e2e-fixture", "message box caption")
     check_equal(box_text(box), ["fixture box\r\nsecond line"], "message box text")
     check(not v.main["enabled"], "the dialog is disabled under its box")
-    s.desktop.key("Return")
+    app.key("Return")
     v = app.wait_view(lambda v: v.message_box() is None and v.main["enabled"], 5, "the box closed")
 
     # The close box of the window manager's frame ends the dialog as IDCANCEL.
-    s.desktop.click(*s.desktop.close_box("e2e fixture"))
+    app.click_close_box(FIXTURE_TITLE)
     check_equal(app.wait_exit(), 2, "exit code after the close box")
-clicks_keys_and_message_box.basic = True
-
-
-if __name__ == "__main__":
-    sys.exit(main([reads_the_fixture, clicks_keys_and_message_box]))

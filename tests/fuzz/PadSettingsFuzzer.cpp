@@ -38,8 +38,8 @@ std::string FaultsText(const vpad::PadSettings& settings)
             continue;
         char hr[16];
         std::snprintf(hr, sizeof(hr), "0x%08X", static_cast<unsigned>(fault.hr));
-        text += (text.empty() ? "" : ",") + std::string(vpad::FaultPointName(static_cast<vpad::FaultPoint>(i))) +
-                "@" + std::to_string(fault.fromCall) + "=" + hr;
+        text += (text.empty() ? "" : ",") + std::string(vpad::FaultPointName(static_cast<vpad::FaultPoint>(i))) + "@" +
+                std::to_string(fault.fromCall) + "=" + hr;
     }
     return text;
 }

@@ -4,7 +4,7 @@ not grow. Shared by the rescan storm and the soak."""
 
 import os
 
-import rig
+from rig.view import BANDS
 
 BAND_SLOTS = 4
 # Heap pages the allocator may take on in a long run with no leak. A steady leak shows sooner as a
@@ -51,7 +51,7 @@ class HandleLedger:
 
     def installed(self):
         """The bands of the handles open now."""
-        return sorted(b for b in self.open.values() if b in rig.BANDS)
+        return sorted(b for b in self.open.values() if b in BANDS)
 
     def check(self, closed):
         """Every fault found; closed: the program has ended, so nothing may be left open."""

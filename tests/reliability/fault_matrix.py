@@ -4,14 +4,14 @@ through the box), a drive; Esc. Each step checks the rows, the name field, the b
 the journals are checked whole at the end: handles closed exactly once by the next rescan or the
 close, sends only to the handle in a ticked slot, the readers released in order."""
 
-import os
-import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+import pytest
 
-from rig import (BANDS, NO_JOY_TEXT, check, check_equal, check_error_box, check_handles,  # noqa: E402
-                 check_pad_objects, expected_rows, group_ticks, ok_button, plan, wait_until)
+from rig.checks import check, check_equal, wait_until
+from rig.journals import group_ticks
+from rig.rules import check_handles, check_pad_objects, expected_rows, plan
+from rig.view import BANDS, NO_JOY_TEXT, check_error_box, ok_button
 
 PAD_NAME = "Virtual Pad 1"
 # What is held, the sends of one tick to each served band, and the log line.
@@ -42,21 +42,21 @@ class Case:
         return PAD_NAME if self.controller else NO_JOY_TEXT
 
 
-def through_box(s, app, c, first):
+def through_box(app, c, first):
     """Holds the stick while the box is open: nothing is sent, and under the first rescan's box no
     tick runs at all. Checks the box and closes it by its OK button."""
     v = app.wait_view(lambda v: v.message_box() is not None, 20, "the message box")
-    mark, acquires = s.journal.mark(), s.pad_journal.count_calls("Acquire")
-    s.pad.set(*c.hold[0])
+    mark, acquires = app.journal.mark(), app.pad_journal.count_calls("Acquire")
+    app.pad.set(*c.hold[0])
     time.sleep(0.6)
-    check_equal(s.journal.sends(mark), [], "sends while the %s box is open" % ("first" if first else "Rescan's"))
+    check_equal(app.journal.sends(mark), [], "sends while the %s box is open" % ("first" if first else "Rescan's"))
     if first:
-        check_equal(s.pad_journal.count_calls("Acquire") - acquires, 0, "ticks under the first rescan's box")
+        check_equal(app.pad_journal.count_calls("Acquire") - acquires, 0, "ticks under the first rescan's box")
     check_error_box(v, "Drevon")
-    s.desktop.click(*ok_button(v.message_box()))
+    app.click(*ok_button(v.message_box()))
     v = app.wait_main()
-    s.pad.set()
-    check_equal(check_pad_objects(s.pad_journal.lines()), [], "controller objects alive once the box is closed")
+    app.pad.set()
+    check_equal(check_pad_objects(app.pad_journal.lines()), [], "controller objects alive once the box is closed")
     return v
 
 
@@ -66,10 +66,10 @@ def check_views(v, c, when):
     check(v.message_box() is None, "no message box " + when)
 
 
-def check_drive(s, app, c, served, driving, when):
+def check_drive(app, c, served, driving, when):
     """Holds the stick, then checks what each tick sent and the log lines it wrote."""
     held, steps, line = c.hold
-    ticks = s.drive(*held)
+    ticks = app.drive(*held)
     log = app.view().log
     if driving:
         check(len(log) >= 3, "ticks logged %s (%d)" % (when, len(log)))
@@ -82,19 +82,19 @@ def check_drive(s, app, c, served, driving, when):
         check_equal(log, [], "log lines " + when)
 
 
-def unplugged(s, app, c):
+def unplugged(app, c):
     """The stick has been held since the start: ticks drive until the controller's call fails,
     then nothing is sent or logged, and the name field stays."""
     _, steps, line = c.hold
 
     def failure():
-        for e in s.pad_journal.entries():
+        for e in app.pad_journal.entries():
             if e["entry"] == "pad0." + c.unplug and e.get("result", "").startswith("0x8"):
                 return e["time"]
         return None
     unplugged_at = wait_until(failure, 15, "the controller's %s to fail" % c.unplug)
     time.sleep(0.6)
-    sends = s.journal.sends()
+    sends = app.journal.sends()
     check_equal([x for x in sends if x[0] > unplugged_at], [], "sends once %s fails" % c.unplug)
     ticks = group_ticks([x for x in sends if x[0] < unplugged_at])
     check(len(ticks) >= 3, "ticks drove before %s failed (%d)" % (c.unplug, len(ticks)))
@@ -103,51 +103,47 @@ def unplugged(s, app, c):
     v = app.view()
     check_views(v, c, "once unplugged")
     check_equal(v.log, [line] * len(ticks), "log lines: one per tick that drove")
-    s.pad.set()
+    app.pad.set()
 
 
-def rescan(s, app, c):
+def rescan(app, c):
     app.rescan()
     if c.box:
-        return through_box(s, app, c, first=False)
+        return through_box(app, c, first=False)
     # The first reading may be answered by a box's loop, so the second sees the box if there is one.
     return app.view()
 
 
-def visit(s, c):
-    app = s.start_drevon(wait=False, **c.start)
+def visit(drevon, c):
+    """One case of a table, on the drevon fixture of the test that runs it."""
+    app = drevon(wait=False, **c.start)
     if c.unplug:
-        s.pad.set(*c.hold[0])
+        app.pad.set(*c.hold[0])
     if c.box:
-        v = through_box(s, app, c, first=True)
+        v = through_box(app, c, first=True)
     else:
         v = app.wait_main()
     check_views(v, c, "at start")
     served = [set(c.installed) - {BANDS[r] for r in c.untick}, set(c.installed)]
     if c.unplug:
-        unplugged(s, app, c)
+        unplugged(app, c)
     else:
-        # Every row ticked, as a user may: rows without a transmitter are still skipped.
-        for row, (_, _, ticked) in enumerate(v.rows):
-            if ticked == (row in c.untick):
-                app.toggle(row)
-        check_drive(s, app, c, served[0], c.controller, "at start")
+        # Every row ticked, as a user may, bar the case's unticks: rows without a transmitter are
+        # still skipped.
+        app.set_ticks([row not in c.untick for row in range(len(BANDS))], v)
+        check_drive(app, c, served[0], c.controller, "at start")
 
-    v = rescan(s, app, c)
+    v = rescan(app, c)
     check_views(v, c, "after Rescan")
     check_equal(v.log, [], "log after Rescan")
-    check_drive(s, app, c, served[1], c.controller and not c.unplug, "after Rescan")
+    check_drive(app, c, served[1], c.controller and not c.unplug, "after Rescan")
 
-    s.desktop.key("Escape")
+    app.key("Escape")
     app.wait_exit()
-    check_equal(len(check_handles(s.journal.calls(), served)), 2, "sets opened: at start and by Rescan")
-    check_pad_objects(s.pad_journal.lines())
+    check_equal(len(check_handles(app.journal.calls(), served)), 2, "sets opened: at start and by Rescan")
+    check_pad_objects(app.pad_journal.lines())
 
 
-def cases(table):
-    def make(c):
-        def case(s):
-            visit(s, c)
-        case.__name__ = c.name
-        return case
-    return [make(c) for c in table]
+def table(cases):
+    """A table of cases as pytest's parameters, each named after its case."""
+    return [pytest.param(c, id=c.name) for c in cases]

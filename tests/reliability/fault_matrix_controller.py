@@ -1,12 +1,11 @@
 """The fault matrix, virtual controller side: each fault alone, then with the stop held, with a
 second controller and with a transmitter fault."""
 
-import sys
+import pytest
 
-from fault_matrix import STOP, Case, cases
-from rig import main
+from fault_matrix import STOP, Case, table, visit
 
-TABLE = [
+CASES = table([
     Case("no_directinput", pad_faults="DirectInput8Create"),
     Case("create_device_fails", pad_faults="CreateDevice"),
     Case("data_format_fails", pad_faults="SetDataFormat"),
@@ -19,7 +18,9 @@ TABLE = [
     Case("first_of_two_fails", pad_faults="CreateDevice", pads=2),
     Case("axis_range_fails_and_info_fails", (35, 45, 57), pad_faults="SetProperty",
          zantry={"ZANTRY_FAULT_INFO_FAIL": "0"}),
-]
+])
 
-if __name__ == "__main__":
-    sys.exit(main(cases(TABLE)))
+
+@pytest.mark.parametrize("fault", CASES)
+def test_fault(drevon, fault):
+    visit(drevon, fault)

@@ -1,17 +1,16 @@
 """The fault matrix, stand-in transmitter library side: each fault switch and odd unit list alone,
 then the pairs that meet in the band slots."""
 
-import sys
+import pytest
 
-from fault_matrix import Case, cases
-from rig import main
+from fault_matrix import Case, table, visit
 
 
 def faults(**switches):
     return {"ZANTRY_" + k.upper(): str(v) for k, v in switches.items()}
 
 
-TABLE = [
+CASES = table([
     Case("no_units", (), units=[]),
     Case("open_fails", (27, 45, 57), zantry=faults(fault_open_fail=1)),
     Case("open_gives_handle_0", (35, 45, 57), zantry=faults(fault_open_zero=0)),
@@ -28,7 +27,9 @@ TABLE = [
     Case("later_duplicate_info_fails", (27,), units=[27, 27], zantry=faults(fault_info_fail=1)),
     Case("open_fails_fifth_unit_unreached", (27, 45, 57), units=[27, 35, 45, 57, 35],
          zantry=faults(fault_open_fail=1)),
-]
+])
 
-if __name__ == "__main__":
-    sys.exit(main(cases(TABLE)))
+
+@pytest.mark.parametrize("fault", CASES)
+def test_fault(drevon, fault):
+    visit(drevon, fault)

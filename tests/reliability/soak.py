@@ -6,27 +6,26 @@ units used up, the process's objects, handles and memory did not grow after the 
 tick sent exactly what the input it read asks for, to the ticked installed bands in band order,
 while every read gave what was held at that moment and none succeeded with the dialog behind.
 
-  python3 tests/reliability/soak.py --build-dir build/win32 --arch win32 [--minutes 30] [--seed S]"""
+  bash scripts/soak.sh [--minutes 30] [--seed S] [--arch win32|win64]"""
 
 import argparse
 import bisect
 import json
-import os
 import random
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "e2e"))
-
-import rig  # noqa: E402
-from about import open_about  # noqa: E402
-from accounting import HandleLedger, figures_row, growth_problems, journal_line, read_figures  # noqa: E402
-from tick_rules import cut_ticks, judge  # noqa: E402
+from accounting import HandleLedger, figures_row, growth_problems, journal_line, read_figures
+from rig.checks import check, check_equal
+from rig.group import FIXTURE_TITLE, Group
+from rig.journals import now
+from rig.processes import process_of, tear_down_on_signals
+from rig.rules import expected_rows
+from rig.view import BANDS, MAIN_TITLE
+from tick_rules import cut_ticks, judge
 
 AXIS = (-1000, -800, -501, -500, 0, 500, 501, 800, 1000)
 ACTIONS = (("stick", 50), ("idle", 8), ("toggle", 14), ("rescan", 8), ("about", 10), ("focus", 10))
-OTHER_TITLE = "e2e fixture"
 OTHER_AT = (520, 300)          # where the other program's window is moved, clear of the dialog
 READ_SLACK = 0.05              # a read's time stamp is taken as the call ends, on a loaded machine later
 AWAY_SETTLE = 0.15             # after the dialog is seen behind, the next tick's read fails
@@ -67,23 +66,23 @@ class BandsAt:
                 open_bands.pop(e["h"], None)
             else:
                 continue
-            self.resets.append((e["time"], {b for b in open_bands.values() if b in rig.BANDS}))
+            self.resets.append((e["time"], {b for b in open_bands.values() if b in BANDS}))
         self.times = [r[0] for r in self.resets]
         self.toggles = toggles
 
     def __call__(self, t):
         i = bisect.bisect_right(self.times, t) - 1
         reset_time, installed = self.resets[i] if i >= 0 else (float("-inf"), set())
-        choices = [dict((b, b in installed) for b in rig.BANDS)]
+        choices = [dict((b, b in installed) for b in BANDS)]
         for before, seen, row, ticked in self.toggles:
             if before < reset_time or before > t:
                 continue  # wiped by the rescan, or not yet clicked
-            band = rig.BANDS[row]
+            band = BANDS[row]
             if seen >= t:  # clicked but not yet seen: a tick may go either way
                 choices += [dict(c) for c in choices]
             for c in choices[len(choices) // 2 if seen >= t else 0:]:
                 c[band] = ticked
-        return [[b for b in rig.BANDS if c[b] and b in installed] for c in choices]
+        return [[b for b in BANDS if c[b] and b in installed] for c in choices]
 
 
 class Soak:
@@ -93,16 +92,16 @@ class Soak:
         self.rng = rng
         self.timeline = Timeline()
         self.counts = dict((name, 0) for name, _ in ACTIONS)
-        self.actions_log = open(s.case_file("actions.log"), "w")
+        self.actions_log = open(s.file("actions.log"), "w")
 
     def log(self, text):
-        self.actions_log.write("%.6f %s\n" % (rig.now(), text))
+        self.actions_log.write("%.6f %s\n" % (now(), text))
         self.actions_log.flush()
 
     def hold(self, state):
-        before = rig.now()
-        self.s.pad.set(*state)
-        self.timeline.writes.append((before, rig.now(), state))
+        before = now()
+        self.app.pad.set(*state)
+        self.timeline.writes.append((before, now(), state))
         self.log("hold %r" % (state,))
 
     def wait_front(self, what):
@@ -113,18 +112,18 @@ class Soak:
         units = [int(u) for u in self.args.units.split(",")]
         self.units = units
         self.app = self.s.start_drevon(units=units)
-        self.pid = rig.process_of(self.app.proc.pid, "Drevon.exe")
+        self.pid = process_of(self.app.proc.pid, "Drevon.exe")
         self.other = self.s.start_fixture()
         self.other.wait_view(lambda v: v.main and v.main["visible"], 10, "the other program's window")
         # Moved aside as a user would drag it, so each window keeps a part in sight to click.
-        self.s.desktop.xdotool("search", "--name", "^%s$" % OTHER_TITLE, "windowmove", *OTHER_AT)
+        self.app.desktop.xdotool("search", "--name", "^%s$" % FIXTURE_TITLE, "windowmove", *OTHER_AT)
         self.other.wait_view(lambda v: v.main["rect"][0] >= OTHER_AT[0] - 10, 5, "the other window moved")
-        self.click_caption(rig.MAIN_TITLE)
+        self.click_caption(MAIN_TITLE)
         self.wait_front("the dialog in front at the start")
 
     def click_caption(self, title):
-        (left, top, right, _), height = self.s.desktop.frame(title)
-        self.s.desktop.click((left + right) // 2, top + height // 2)
+        (left, top, right, _), height = self.app.desktop.frame(title)
+        self.app.desktop.click((left + right) // 2, top + height // 2)
 
     def step(self):
         name = self.rng.choices([a for a, _ in ACTIONS], [w for _, w in ACTIONS])[0]
@@ -145,9 +144,9 @@ class Soak:
 
     def do_toggle(self):
         row = self.rng.randrange(4)
-        before = rig.now()
+        before = now()
         v = self.app.toggle(row)
-        self.timeline.toggles.append((before, rig.now(), row, v.rows[row][2]))
+        self.timeline.toggles.append((before, now(), row, v.rows[row][2]))
         self.log("toggle row %d to %s" % (row, v.rows[row][2]))
         # A second click on the same box within the double-click time would be a double click.
         self.pause(0.6, 1.2)
@@ -156,37 +155,37 @@ class Soak:
         self.log("rescan")
         _, v = self.app.rescan()
         installed = set(self.ledger_now().installed())
-        rig.check_equal(v.rows, rig.expected_rows(installed), "rows after a rescan")
+        check_equal(v.rows, expected_rows(installed), "rows after a rescan")
 
     def ledger_now(self):
-        return HandleLedger(self.s.journal.entries(), len(self.units))
+        return HandleLedger(self.app.journal.entries(), len(self.units))
 
     def do_about(self):
         self.log("about")
-        open_about(self.s, self.app)
-        self.timeline.away.append([rig.now(), None])
+        self.app.open_about()
+        self.timeline.away.append([now(), None])
         self.pause(0.3, 1.5)
-        self.timeline.away[-1][1] = rig.now()
-        self.s.desktop.key(self.rng.choice(("Return", "Escape")))
+        self.timeline.away[-1][1] = now()
+        self.app.desktop.key(self.rng.choice(("Return", "Escape")))
         self.wait_front("the About box closed and the dialog in front")
 
     def do_focus(self):
         self.log("focus away")
-        self.click_caption(OTHER_TITLE)
+        self.click_caption(FIXTURE_TITLE)
         self.app.wait_view(lambda v: not v.foreground_is_main(), 5, "the other program in front")
-        self.timeline.away.append([rig.now(), None])
+        self.timeline.away.append([now(), None])
         self.pause(0.3, 1.5)
-        self.timeline.away[-1][1] = rig.now()
-        self.click_caption(rig.MAIN_TITLE)
+        self.timeline.away[-1][1] = now()
+        self.click_caption(MAIN_TITLE)
         self.wait_front("the dialog back in front")
 
 
 def check_run(soak, entries):
     """Every rule of the run against the journals and the timeline: a list of problems, and figures."""
-    s, t = soak.s, soak.timeline
+    app, t = soak.app, soak.timeline
     ledger = HandleLedger(entries, len(soak.units))
     problems = ledger.check(closed=True)
-    ticks, orphans = cut_ticks(s.pad_journal.path, entries)
+    ticks, orphans = cut_ticks(app.pad_journal.path, entries)
     bands_at = BandsAt(entries, t.toggles)
     wrong = judge(ticks, bands_at)
     stale = [(tick.time, tick.state, t.states_at(tick.time)) for tick in ticks if tick.state not in t.states_at(tick.time)]
@@ -226,18 +225,18 @@ def run(s, args, seed):
             next_figures += FIGURES_EVERY
     if not readings or time.monotonic() - started - readings[-1][0] > 5:
         readings.append((round(time.monotonic() - started), read_figures(soak.app, soak.pid)))
-    rig.check(len(readings) >= 2, "the run ended before its warm-up did: make it longer")
+    check(len(readings) >= 2, "the run ended before its warm-up did: make it longer")
     soak.hold((0, 0, 0, 0))
     soak.wait_front("the dialog in front at the end")
-    s.desktop.key("Escape")
-    rig.check_equal(soak.app.wait_exit(10), 0, "exit code after Esc")
+    soak.app.key("Escape")
+    check_equal(soak.app.wait_exit(10), 0, "exit code after Esc")
 
-    problems, figures = check_run(soak, s.journal.entries())
+    problems, figures = check_run(soak, soak.app.journal.entries())
     problems += growth_problems([f for _, f in readings])
     report = dict(figures, seed=seed, minutes=args.minutes, seconds=round(time.monotonic() - started),
                   steps=steps, actions=soak.counts, units=soak.units,
                   figures=[dict(f, at_seconds=at) for at, f in readings], problems=problems)
-    with open(s.case_file("report.json"), "w") as f:
+    with open(s.file("report.json"), "w") as f:
         json.dump(report, f, indent=1)
     print("soak: %d steps in %d s: %s" % (steps, report["seconds"], ", ".join(
         "%s %d" % kv for kv in soak.counts.items())))
@@ -247,32 +246,35 @@ def run(s, args, seed):
     print(journal_line(figures["ledger"]))
     for at, f in readings:
         print(figures_row("at %d s" % at, f))
-    print("report: %s" % s.case_file("report.json"))
-    rig.check(not problems, "; ".join(problems))
+    print("report: %s" % s.file("report.json"))
+    check(not problems, "; ".join(problems))
 
 
 def parse(argv):
-    parser = argparse.ArgumentParser(add_help=False)
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--arch", choices=("win32", "win64"), required=True)
     parser.add_argument("--minutes", type=float, default=30)
     parser.add_argument("--seed", type=int)
     parser.add_argument("--units", default="27,35,45,57", help="the stand-in's units, in the order it hands them out")
-    return parser.parse_known_args(argv)
+    return parser.parse_args(argv)
 
 
-def main():
-    options, rig_argv = parse(sys.argv[1:])
+def main(argv):
+    options = parse(argv)
     seed = options.seed if options.seed is not None else random.SystemRandom().randrange(1 << 31)
     print("soak: seed %d, %g minutes (replay: --seed %d)" % (seed, options.minutes, seed), flush=True)
-
-    def soak(s):
+    # Every wait is bounded; the budget bounds the whole run too, tearing down on the way out.
+    tear_down_on_signals(int(60 * options.minutes) + 600)
+    with Group(options.build_dir, options.arch, "soak") as group, group.case("soak") as case:
         try:
-            run(s, options, seed)
+            run(case, options, seed)
         except Exception:
-            print("soak failed, seed %d" % seed, flush=True)
+            print("soak failed, seed %d; screenshot: %s" % (seed, case.screenshot("failure")), flush=True)
             raise
-    # Every wait is bounded; the budget bounds the whole run too, tearing down through the finally blocks.
-    return rig.main([soak], group="soak", argv=rig_argv, budget=int(60 * options.minutes) + 600)
+    print("soak: passed")
+    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

@@ -2,7 +2,8 @@
 cut out of the two journals: each tick is the virtual controller's state read and the sends that
 follow it before the controller's next call. Both journals are stamped by the same steady clock."""
 
-import rig
+from rig.journals import PadJournal
+from rig.rules import plan
 
 THRESHOLD = 500
 STOP = 9
@@ -29,8 +30,8 @@ def steps(x, y, b0, b1):
 
 def expected_sends(state, bands):
     """Every send of one tick: the steps to each band in turn, in band order."""
-    plan = steps(*state)
-    return [] if plan is None else rig.plan(sorted(bands), *plan)
+    wanted = steps(*state)
+    return [] if wanted is None else plan(sorted(bands), *wanted)
 
 
 class Tick:
@@ -42,7 +43,7 @@ class Tick:
 
 def _pad_events(path):
     """(time, state or None) per controller call: the state of a successful read, None otherwise."""
-    for e in rig.PadJournal(path).entries():
+    for e in PadJournal(path).entries():
         state = None
         if e["entry"].endswith(".GetDeviceState") and e.get("result") == "0x00000000":
             pressed = set() if e["buttons"] == "-" else {int(b) for b in e["buttons"].split(",")}

@@ -68,8 +68,7 @@ TEST(VirtualDirectInputOverride, ProgramLinkedToTheSystemImportLibraryGetsTheVir
     EXPECT_NE(lines.find("DirectInput.EnumDevices class=4 flags=0x00000001 reported=2 -> 0x00000000\n"),
               std::string::npos)
         << lines;
-    EXPECT_NE(lines.find("pad0.GetDeviceState size=272 lX=1000 lY=-1000 buttons=0 -> 0x00000000\n"),
-              std::string::npos)
+    EXPECT_NE(lines.find("pad0.GetDeviceState size=272 lX=1000 lY=-1000 buttons=0 -> 0x00000000\n"), std::string::npos)
         << lines;
 }
 

@@ -55,8 +55,9 @@ TEST(PadState, MalformedLinesGiveNoState)
     for (int i = 0; i < 129; ++i)
         tooMany += " 0";
     const std::string cases[] = {
-        "", " \n", "12", "x 0", "1.5 2", "1 2 x", "1 2 -1", "1 2 +1", "0 0 0x1",
-        "2147483648 0", "0 -2147483649", "99999999999999999999 0", tooMany,
+        "",       " \n",    "12",      "x 0",          "1.5 2",         "1 2 x",
+        "1 2 -1", "1 2 +1", "0 0 0x1", "2147483648 0", "0 -2147483649", "99999999999999999999 0",
+        tooMany,
     };
     for (const std::string& text : cases)
     {

@@ -213,7 +213,11 @@ TEST_F(VirtualPadTest, RangeAndStateReadRefuseWhatTheyDoNotServe)
     const Case cases[] = {
         {"record size", &DIPROP_RANGE, [](DIPROPRANGE& r) { r.diph.dwSize = sizeof(DIPROPDWORD); }, DIERR_INVALIDPARAM},
         {"header size", &DIPROP_RANGE, [](DIPROPRANGE& r) { r.diph.dwHeaderSize = 0; }, DIERR_INVALIDPARAM},
-        {"one axis", &DIPROP_RANGE, [](DIPROPRANGE& r) { r.diph.dwHow = DIPH_BYOFFSET; r.diph.dwObj = DIJOFS_X; },
+        {"one axis", &DIPROP_RANGE,
+         [](DIPROPRANGE& r) {
+             r.diph.dwHow = DIPH_BYOFFSET;
+             r.diph.dwObj = DIJOFS_X;
+         },
          E_NOTIMPL},
         {"object without a scope", &DIPROP_RANGE, [](DIPROPRANGE& r) { r.diph.dwObj = DIJOFS_Y; }, DIERR_INVALIDPARAM},
         {"empty range", &DIPROP_RANGE, [](DIPROPRANGE& r) { r.lMin = r.lMax; }, DIERR_INVALIDPARAM},
@@ -282,18 +286,14 @@ TEST_F(VirtualPadTest, SetupFaultsFailTheirCallFromTheGivenCallOn)
                  created->Release();
              return FAILED(hr) && created != nullptr ? E_UNEXPECTED : hr;
          }},
-        {vpad::FaultPoint::SetDataFormat,
-         [](IDirectInput8A*, IDirectInputDevice8A* dev, const GUID&, HWND, const DIPROPRANGE&) {
-             return dev->SetDataFormat(&c_dfDIJoystick2);
-         }},
+        {vpad::FaultPoint::SetDataFormat, [](IDirectInput8A*, IDirectInputDevice8A* dev, const GUID&, HWND,
+                                             const DIPROPRANGE&) { return dev->SetDataFormat(&c_dfDIJoystick2); }},
         {vpad::FaultPoint::SetCooperativeLevel,
          [](IDirectInput8A*, IDirectInputDevice8A* dev, const GUID&, HWND hWnd, const DIPROPRANGE&) {
              return dev->SetCooperativeLevel(hWnd, EXCLUSIVE_FOREGROUND);
          }},
-        {vpad::FaultPoint::SetProperty,
-         [](IDirectInput8A*, IDirectInputDevice8A* dev, const GUID&, HWND, const DIPROPRANGE& r) {
-             return dev->SetProperty(DIPROP_RANGE, &r.diph);
-         }},
+        {vpad::FaultPoint::SetProperty, [](IDirectInput8A*, IDirectInputDevice8A* dev, const GUID&, HWND,
+                                           const DIPROPRANGE& r) { return dev->SetProperty(DIPROP_RANGE, &r.diph); }},
     };
     ASSERT_EQ(m_pDI->CreateDevice(instance, &m_pDevice, nullptr), DI_OK);
     for (const Case& c : cases)

@@ -16,8 +16,8 @@ struct DriveCase
     const char* what;
     int nCode;
     bool bBoost;
-    int nForMs;    // after the command
-    double dX;     // metres from the start
+    int nForMs; // after the command
+    double dX;  // metres from the start
     double dY;
     double dHeading;
 };

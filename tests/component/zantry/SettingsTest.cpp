@@ -36,15 +36,17 @@ const SettingsCase kSettingsCases[] = {
     {"seventeen units", {Env("UNITS", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17")}, DEFAULTS, 1},
     {"every fault",
      {Env("FAULT_OPEN_FAIL", "1,3"), Env("FAULT_OPEN_ZERO", "2"), Env("FAULT_INFO_FAIL", "0"),
-      Env("FAULT_INFO_FAIL_BAND", " 3 "), Env("FAULT_COMMAND_EVERY", "3"), Env("DELAY_MS", "20"),
-      Env("HOLD_MS", "500"), Env("FIELD", "1")},
+      Env("FAULT_INFO_FAIL_BAND", " 3 "), Env("FAULT_COMMAND_EVERY", "3"), Env("DELAY_MS", "20"), Env("HOLD_MS", "500"),
+      Env("FIELD", "1")},
      "units=27,35,45,57 open_fail=1,3 open_zero=2 info_fail=0 info_fail_band=3 command_every=3 delay_ms=20 "
      "hold_ms=500 field=1",
      0},
     {"a unit list that does not parse", {Env("FAULT_OPEN_FAIL", "1,x")}, DEFAULTS, 1},
     {"a unit beyond the list", {Env("FAULT_INFO_FAIL", "4")}, DEFAULTS, 1},
-    {"a unit checked against the final list", {Env("FAULT_OPEN_FAIL", "4"), Env("UNITS", "27,35,45,57,40")},
-     "units=27,35,45,57,40 open_fail=4 ", 0},
+    {"a unit checked against the final list",
+     {Env("FAULT_OPEN_FAIL", "4"), Env("UNITS", "27,35,45,57,40")},
+     "units=27,35,45,57,40 open_fail=4 ",
+     0},
     {"numbers out of range",
      {Env("FAULT_COMMAND_EVERY", "3x"), Env("DELAY_MS", "10001"), Env("HOLD_MS", "0"), Env("FIELD", "2")},
      DEFAULTS,
@@ -70,9 +72,8 @@ TEST(SettingsTest, AppliesEachSettingOrFallsBackToItsDefault)
 TEST(SettingsTest, ErrorsNameTheSettingTheValueAndWhatIsUsedInstead)
 {
     std::vector<std::string> errors;
-    const ZantrySettings settings =
-        ApplySettings({Env("UNITS", "27,x"), Env("HOLD_MS", "0"), Env("FAULT_OPEN_FAIL", "7"), Env("BOGUS", "1")},
-                      errors);
+    const ZantrySettings settings = ApplySettings(
+        {Env("UNITS", "27,x"), Env("HOLD_MS", "0"), Env("FAULT_OPEN_FAIL", "7"), Env("BOGUS", "1")}, errors);
 
     EXPECT_EQ((std::vector<std::string>{
                   "ZantryLib: ZANTRY_UNITS=\"27,x\": not a list of at most 16 band bytes (0-255) or \"none\"; "

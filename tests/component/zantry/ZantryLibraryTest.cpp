@@ -193,10 +193,7 @@ protected:
         m_hHandle = opened.hHandle;
     }
 
-    void TearDown() override
-    {
-        TxClose(m_hHandle, 0);
-    }
+    void TearDown() override { TxClose(m_hHandle, 0); }
 
     TxHandle m_hHandle = 0;
 };

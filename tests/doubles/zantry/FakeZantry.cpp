@@ -51,8 +51,7 @@ bool IsZeroAfterSize(const TransmitterInfo& info)
 
 } // namespace
 
-namespace FakeZantry
-{
+namespace FakeZantry {
 
 Open Transmitter(TxHandle hHandle, std::uint8_t byBand)
 {

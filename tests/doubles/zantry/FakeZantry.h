@@ -11,8 +11,7 @@
 //   "TxOpen(ctx=0,flags=0)"  "TxClose(h=101,0)"  "TxCommand(h=101,4,0)"
 //   "TxGetInfo(h=101,196)"   "TxBoost(h=101,1)"
 // TxGetInfo's line ends in ",dirty" when the record's bytes after cbSize were not all zero.
-namespace FakeZantry
-{
+namespace FakeZantry {
 
 // What one TxOpen does, and what TxGetInfo then does with the handle it gave.
 struct Open
@@ -27,10 +26,10 @@ struct Open
 const int NO_TRANSMITTER = 0x4E; // TxOpen's result once the script is used up; nothing is written
 const int UNKNOWN_HANDLE = 0x48; // TxGetInfo's result for a handle no open gave; nothing is written
 
-Open Transmitter(TxHandle hHandle, std::uint8_t byBand);                    // opens, reports its band
-Open FailedOpen(int nStatus);                                               // fails, writes no handle
-Open OpenWithoutHandle();                                                   // returns 0, writes handle 0
-Open FailedInfo(TxHandle hHandle, int nInfoStatus);                         // opens; info writes nothing
+Open Transmitter(TxHandle hHandle, std::uint8_t byBand);                         // opens, reports its band
+Open FailedOpen(int nStatus);                                                    // fails, writes no handle
+Open OpenWithoutHandle();                                                        // returns 0, writes handle 0
+Open FailedInfo(TxHandle hHandle, int nInfoStatus);                              // opens; info writes nothing
 Open FailedInfoWithBand(TxHandle hHandle, std::uint8_t byBand, int nInfoStatus); // info writes the band
 
 // Forgets the script and the calls; every result goes back to 0.

@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace
-{
+namespace {
 const NTSTATUS STATUS_INFO_LENGTH_MISMATCH_VALUE = static_cast<NTSTATUS>(0xC0000004);
 
 // One row of the system's handle table, as NtQuerySystemInformation lists it.
@@ -34,9 +33,8 @@ long long CountHandlesInTable(DWORD pid)
     std::vector<char> buffer(1 << 16);
     NTSTATUS status;
     ULONG needed = 0;
-    while ((status = NtQuerySystemInformation(SystemHandleInformation, buffer.data(),
-                                              static_cast<ULONG>(buffer.size()), &needed)) ==
-           STATUS_INFO_LENGTH_MISMATCH_VALUE)
+    while ((status = NtQuerySystemInformation(SystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+                                              &needed)) == STATUS_INFO_LENGTH_MISMATCH_VALUE)
     {
         if (buffer.size() >= (64u << 20))
             return -1;

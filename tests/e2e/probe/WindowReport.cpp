@@ -6,8 +6,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 const UINT SEND_TIMEOUT_MS = 2000;
 const int ITEM_TEXT_CHARS = 256;
 

@@ -7,6 +7,9 @@
 //   e2e-probe rescan TITLE COUNT PAUSE_MS
 // clicks the window's button 1001 COUNT times, each click sent as its BN_CLICKED and waited
 // for, with a pause after each; prints how many went through and how long they took.
+//   e2e-probe repaint TITLE
+// makes the window and all its children repaint themselves whole, now, as after a restore;
+// prints whether the window was found.
 #include "JsonWriter.h"
 #include "ProcessFigures.h"
 #include "WindowReport.h"
@@ -17,10 +20,11 @@
 #include <cwchar>
 #include <vector>
 
-namespace
-{
+namespace {
 const int RESCAN_BUTTON_ID = 1001;
 const UINT RESCAN_TIMEOUT_MS = 10000;
+const UINT REPAINT_TIMEOUT_MS = 10000;
+const UINT REPAINT_WHOLE = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW;
 
 struct ProcessWindows
 {
@@ -121,6 +125,22 @@ int Rescan(const wchar_t* title, long count, long pauseMs)
     std::printf("%s\n", json.Text().c_str());
     return sent == count ? 0 : 1;
 }
+
+// RDW_UPDATENOW sends the paint messages; the WM_NULL after them returns once the window's
+// thread has handled everything before it, so the pixels are drawn when this returns.
+int Repaint(const wchar_t* title)
+{
+    CJsonWriter json;
+    json.BeginObject();
+    HWND hMain = FindWindowW(nullptr, title);
+    DWORD_PTR result = 0;
+    const bool bRedrawn = hMain != nullptr && RedrawWindow(hMain, nullptr, nullptr, REPAINT_WHOLE) &&
+                          SendMessageTimeoutW(hMain, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, REPAINT_TIMEOUT_MS, &result);
+    json.Bool("found", hMain != nullptr);
+    json.Bool("redrawn", bRedrawn);
+    json.EndObject();
+    std::printf("%s\n", json.Text().c_str());
+    return bRedrawn ? 0 : 1;
 }
 
 // As the user's close: the window gets WM_CLOSE and the program ends its own way.
@@ -128,6 +148,7 @@ int Close(const wchar_t* title)
 {
     HWND hMain = FindWindowW(nullptr, title);
     return hMain != nullptr && PostMessageW(hMain, WM_CLOSE, 0, 0) ? 0 : 1;
+}
 }
 
 int main()
@@ -140,8 +161,11 @@ int main()
         return WriteFigures(argv[2]);
     if (argc == 5 && lstrcmpW(argv[1], L"rescan") == 0)
         return Rescan(argv[2], std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
+    if (argc == 3 && lstrcmpW(argv[1], L"repaint") == 0)
+        return Repaint(argv[2]);
     if (argc == 3 && lstrcmpW(argv[1], L"close") == 0)
         return Close(argv[2]);
-    std::fprintf(stderr, "usage: e2e-probe state TITLE | figures TITLE | rescan TITLE COUNT PAUSE_MS | close TITLE\n");
+    std::fprintf(stderr, "usage: e2e-probe state TITLE | figures TITLE | rescan TITLE COUNT PAUSE_MS"
+                         " | repaint TITLE | close TITLE\n");
     return 2;
 }

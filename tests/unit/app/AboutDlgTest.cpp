@@ -1,13 +1,12 @@
 #include "app/AboutDlg.h"
-
-#include "../ui/ModalLoop.h"
+#include "tests/support/DialogWait.h"
+#include "tests/support/ModalLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-namespace
-{
+namespace {
 const wchar_t kCaption[] = L"バージョン情報 Drevon";
 
 void PressKey(HWND hWnd, UINT vk)
@@ -37,10 +36,10 @@ TEST(AboutDlgTest, ShowsIconVersionAndOkAndEveryWayClosesIt)
         bool bSeen = false;
         RunWhenDialogShows(kCaption, [&](HWND hAbout) {
             bSeen = true;
-            HWND hIcon = ::FindWindowExW(hAbout, NULL, L"Static", NULL);
+            HWND hIcon = ::FindWindowExW(hAbout, nullptr, L"Static", nullptr);
             ASSERT_NE(nullptr, hIcon);
             EXPECT_NE(0, ::SendMessage(hIcon, STM_GETICON, 0, 0)) << "the application icon";
-            EXPECT_NE(nullptr, ::FindWindowExW(hAbout, NULL, L"Static", L"Drevon Version 1.0"));
+            EXPECT_NE(nullptr, ::FindWindowExW(hAbout, nullptr, L"Static", L"Drevon Version 1.0"));
             EXPECT_EQ(L"OK", WindowTextW(::GetDlgItem(hAbout, IDOK)));
             c.close(hAbout);
         });

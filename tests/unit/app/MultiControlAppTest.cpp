@@ -1,17 +1,17 @@
 #include "app/MultiControlApp.h"
 
-#include "../ui/ModalLoop.h"
 #include "FakeZantry.h"
+#include "tests/support/DialogWait.h"
+#include "tests/support/ModalLoop.h"
 #include "vpad/VirtualPadControl.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 std::string Cp932(const wchar_t* text)
 {
     char bytes[256] = "";
-    ::WideCharToMultiByte(932, 0, text, -1, bytes, sizeof(bytes), NULL, NULL);
+    ::WideCharToMultiByte(932, 0, text, -1, bytes, sizeof(bytes), nullptr, nullptr);
     return bytes;
 }
 }
@@ -20,7 +20,7 @@ TEST(MultiControlAppTest, InitInstanceRunsTheMainDialogAsMainWindowAndEndsWithIt
 {
     FakeZantry::Reset();
     vpad::Reset();
-    HWND hMain = NULL;
+    HWND hMain = nullptr;
     // Found by its caption; ended by the lookup if it never shows.
     RunWhenDialogShows(L"Drevon - RevorEvudedudu with JoyPad", [&](HWND hDialog) {
         hMain = hDialog;

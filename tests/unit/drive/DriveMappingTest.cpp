@@ -122,10 +122,9 @@ TEST(DriveMapping, AxisThresholdsAreStrictAndExtremesCount)
         bool bPositive; // right or back
     };
     const AxisCase cases[] = {
-        {-499, false, false},         {-500, false, false},     {-501, true, false},
-        {499, false, false},          {500, false, false},      {501, false, true},
-        {0, false, false},            {INT32_MIN, true, false}, {INT32_MIN + 1, true, false},
-        {INT32_MAX - 1, false, true}, {INT32_MAX, false, true},
+        {-499, false, false},         {-500, false, false},         {-501, true, false},      {499, false, false},
+        {500, false, false},          {501, false, true},           {0, false, false},        {INT32_MIN, true, false},
+        {INT32_MIN + 1, true, false}, {INT32_MAX - 1, false, true}, {INT32_MAX, false, true},
     };
     for (const AxisCase& c : cases)
     {

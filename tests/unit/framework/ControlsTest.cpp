@@ -13,7 +13,7 @@ public:
     Window(LPCTSTR className, DWORD style)
     {
         ::InitCommonControls();
-        m_hWnd = ::CreateWindowEx(0, className, "", style, 0, 0, 300, 200, NULL, NULL, NULL, NULL);
+        m_hWnd = ::CreateWindowEx(0, className, "", style, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
     }
     ~Window() { ::DestroyWindow(m_hWnd); }
     HWND m_hWnd;

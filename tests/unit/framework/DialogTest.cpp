@@ -32,9 +32,9 @@ TEST(Dialog, RunsWithThisInDwlpUserAndBindsTheControlsAtInit)
 TEST(Dialog, ASecondRunOfTheSameObjectBindsTheNewChildren)
 {
     CTestDialog dlg;
-    HWND firstList = NULL;
+    HWND firstList = nullptr;
     dlg.m_onInit = [&](CTestDialog& d) {
-        if (firstList == NULL)
+        if (firstList == nullptr)
             firstList = d.m_list.m_hWnd;
         EXPECT_EQ(d.Child(IDC_TEST_LIST), d.m_list.m_hWnd);
         d.PostMessage(WM_COMMAND, IDCANCEL);
@@ -99,9 +99,9 @@ protected:
         if (!::IsWindowVisible(m_hWnd))
             return;
         ::KillTimer(m_hWnd, nIDEvent);
-        ::InvalidateRect(m_hWnd, NULL, TRUE);
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
         ::UpdateWindow(m_hWnd);
-        m_bDirtyAfterPaint = ::GetUpdateRect(m_hWnd, NULL, FALSE);
+        m_bDirtyAfterPaint = ::GetUpdateRect(m_hWnd, nullptr, FALSE);
         SendMessage(WM_SYSCOMMAND, SC_CLOSE);
     }
 
@@ -117,7 +117,7 @@ END_MESSAGE_MAP()
 TEST(Dialog, DefaultSysCommandAndPaintBehaveAsUnmapped)
 {
     CDefaultsDlg dlg;
-    dlg.m_onInit = [](CTestDialog& d) { d.SetTimer(1, 10, NULL); };
+    dlg.m_onInit = [](CTestDialog& d) { d.SetTimer(1, 10, nullptr); };
 
     EXPECT_EQ(IDCANCEL, dlg.DoModal()) << "SC_CLOSE through CDialog::OnSysCommand";
     EXPECT_GE(dlg.m_nPaints, 1);

@@ -86,8 +86,8 @@ TEST(MessageMap, DerivedEntriesComeFirstThenTheBaseMapsThenTheApplication)
 
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
 
-    const std::vector<std::string> expected = {"derived button", "base only",  "timer 7",
-                                               "syscommand 0x13 0x55", "app help", "cancel"};
+    const std::vector<std::string> expected = {"derived button",       "base only", "timer 7",
+                                               "syscommand 0x13 0x55", "app help",  "cancel"};
     EXPECT_EQ(expected, dlg.m_calls);
     // The dialog procedure gives this message's result directly, not through DWLP_MSGRESULT.
     EXPECT_EQ(reinterpret_cast<LRESULT>(kDragIcon), dragIcon);

@@ -23,7 +23,7 @@ TEST(String, AMissingStringLoadsAsEmpty)
     EXPECT_FALSE(text.LoadString(IDS_TEST_MISSING));
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_STREQ("", static_cast<LPCTSTR>(text));
-    EXPECT_TRUE(CString(NULL).IsEmpty());
+    EXPECT_TRUE(CString(nullptr).IsEmpty());
 }
 
 } // namespace

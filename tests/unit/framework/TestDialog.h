@@ -12,11 +12,7 @@
 class CTestDialog : public CDialog
 {
 public:
-    CTestDialog(UINT nIDTemplate = IDD_TEST)
-        : CDialog(nIDTemplate)
-    {
-        ::InitCommonControls();
-    }
+    CTestDialog(UINT nIDTemplate = IDD_TEST) : CDialog(nIDTemplate) { ::InitCommonControls(); }
 
     // The result of a dialog that nothing ended within the test's time.
     static const INT_PTR kTimedOut = -2;

@@ -1,5 +1,6 @@
+#include "tests/support/DialogWait.h"
+#include "tests/support/ModalLoop.h"
 #include "tests/unit/framework/TestDialog.h"
-#include "tests/unit/ui/ModalLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,14 @@ namespace {
 class CRecordingApp : public CWinApp
 {
 public:
-    explicit CRecordingApp(LPCTSTR lpszAppName = NULL, BOOL bInitResult = FALSE)
-        : CWinApp(lpszAppName)
-        , m_bInitResult(bInitResult)
+    explicit CRecordingApp(LPCTSTR lpszAppName = nullptr, BOOL bInitResult = FALSE)
+        : CWinApp(lpszAppName), m_bInitResult(bInitResult)
     {
     }
 
     BOOL InitInstance() override
     {
-        m_calls.push_back(std::string("init ") + (m_pszAppName != NULL ? m_pszAppName : "(null)"));
+        m_calls.push_back(std::string("init ") + (m_pszAppName != nullptr ? m_pszAppName : "(null)"));
         if (m_onInit)
             m_onInit(*this);
         return m_bInitResult;
@@ -43,8 +43,8 @@ TEST(WinApp, EntryPointNamesTheAppThenRunsInitAndExit)
         BOOL bInitResult;
         const char* title;
     } const cases[] = {
-        {NULL, FALSE, "framework_test"},
-        {NULL, TRUE, "framework_test"},
+        {nullptr, FALSE, "framework_test"},
+        {nullptr, TRUE, "framework_test"},
         {"Given", FALSE, "Given"},
     };
     for (const auto& c : cases)
@@ -53,11 +53,11 @@ TEST(WinApp, EntryPointNamesTheAppThenRunsInitAndExit)
         CRecordingApp app(c.name, c.bInitResult);
         EXPECT_EQ(&app, AfxGetApp());
 
-        EXPECT_EQ(7, AfxWinMain(::GetModuleHandle(NULL), NULL, const_cast<LPTSTR>(""), SW_SHOWNORMAL));
+        EXPECT_EQ(7, AfxWinMain(::GetModuleHandle(nullptr), nullptr, const_cast<LPTSTR>(""), SW_SHOWNORMAL));
 
         const std::vector<std::string> expected = {std::string("init ") + c.title, "exit"};
         EXPECT_EQ(expected, app.m_calls);
-        EXPECT_EQ(::GetModuleHandle(NULL), app.m_hInstance);
+        EXPECT_EQ(::GetModuleHandle(nullptr), app.m_hInstance);
     }
     EXPECT_EQ(nullptr, AfxGetApp());
 }
@@ -69,20 +69,20 @@ public:
     explicit JapaneseNamedModule(const wchar_t* name)
     {
         wchar_t self[MAX_PATH], folder[MAX_PATH];
-        ::GetModuleFileNameW(NULL, self, MAX_PATH);
+        ::GetModuleFileNameW(nullptr, self, MAX_PATH);
         ::GetTempPathW(MAX_PATH, folder);
         m_path = std::wstring(folder) + name;
         if (::CopyFileW(self, m_path.c_str(), FALSE))
-            m_hModule = ::LoadLibraryExW(m_path.c_str(), NULL, DONT_RESOLVE_DLL_REFERENCES);
+            m_hModule = ::LoadLibraryExW(m_path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     }
     ~JapaneseNamedModule()
     {
-        if (m_hModule != NULL)
+        if (m_hModule != nullptr)
             ::FreeLibrary(m_hModule);
         ::DeleteFileW(m_path.c_str());
     }
     std::wstring m_path;
-    HMODULE m_hModule = NULL;
+    HMODULE m_hModule = nullptr;
 };
 
 TEST(WinApp, TitleOfAJapaneseFileNameKeepsItsTrailBytes)
@@ -92,7 +92,7 @@ TEST(WinApp, TitleOfAJapaneseFileNameKeepsItsTrailBytes)
     ASSERT_NE(nullptr, module.m_hModule);
     CRecordingApp app;
 
-    AfxWinMain(module.m_hModule, NULL, const_cast<LPTSTR>(""), SW_SHOWNORMAL);
+    AfxWinMain(module.m_hModule, nullptr, const_cast<LPTSTR>(""), SW_SHOWNORMAL);
 
     const std::vector<std::string> expected = {"init \x95\x5c\x8e\xa6\x83\x5c", "exit"};
     EXPECT_EQ(expected, app.m_calls);
@@ -103,8 +103,8 @@ struct BoxSeen
 {
     bool bFound = false;
     std::string text;
-    HICON hIcon = NULL;
-    HWND hOwner = NULL;
+    HICON hIcon = nullptr;
+    HWND hOwner = nullptr;
 };
 
 BOOL CALLBACK ReadBoxChild(HWND hChild, LPARAM lParam)
@@ -137,7 +137,7 @@ TEST(WinApp, MessageBoxHasTheAppTitleAnIconAndTheMainWindowAsOwner)
         CRecordingApp app;
         CTestDialog dlg;
         int nResult = 0;
-        HWND hMain = NULL;
+        HWND hMain = nullptr;
         dlg.m_onInit = [&](CTestDialog& d) {
             hMain = d.m_hWnd;
             // Found by its caption, the application's title.
@@ -155,13 +155,13 @@ TEST(WinApp, MessageBoxHasTheAppTitleAnIconAndTheMainWindowAsOwner)
             dlg.DoModal();
         };
 
-        AfxWinMain(::GetModuleHandle(NULL), NULL, const_cast<LPTSTR>(""), SW_SHOWNORMAL);
+        AfxWinMain(::GetModuleHandle(nullptr), nullptr, const_cast<LPTSTR>(""), SW_SHOWNORMAL);
 
         CancelPendingRuns();
         ASSERT_TRUE(seen.bFound);
         EXPECT_EQ(IDOK, nResult);
         EXPECT_EQ("first line\r\nsecond line", seen.text);
-        EXPECT_EQ(::LoadIcon(NULL, c.icon), seen.hIcon);
+        EXPECT_EQ(::LoadIcon(nullptr, c.icon), seen.hIcon);
         EXPECT_EQ(hMain, seen.hOwner);
     }
 }

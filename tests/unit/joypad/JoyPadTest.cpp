@@ -1,4 +1,6 @@
 #include "joypad/JoyPad.h"
+#include "tests/support/AllZero.h"
+#include "tests/support/CallLog.h"
 #include "tests/support/TopLevelWindow.h"
 #include "vpad/VirtualPadControl.h"
 
@@ -48,21 +50,6 @@ std::vector<vpad::Controller> Controllers(int count)
     return controllers;
 }
 
-std::vector<std::string> CallsSince(size_t first)
-{
-    std::vector<std::string> calls = vpad::RecordedCalls();
-    return std::vector<std::string>(calls.begin() + static_cast<long>(std::min(first, calls.size())), calls.end());
-}
-
-bool IsAllZero(const void* data, size_t size)
-{
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i)
-        if (bytes[i] != 0)
-            return false;
-    return true;
-}
-
 class JoyPadTest : public ::testing::Test
 {
 protected:
@@ -109,9 +96,8 @@ TEST_F(JoyPadTest, CreateAsksForTheAnsiVersion8Interface)
     EXPECT_EQ(pad.Create(GetModuleHandleA(nullptr)), DI_OK);
     EXPECT_EQ(pad.m_hr, DI_OK);
     EXPECT_FALSE(pad.m_pDI.IsNull());
-    EXPECT_EQ(vpad::RecordedCalls(),
-              std::vector<std::string>{"DirectInput8Create version=0x0800 iid=" + vpad::FormatGuid(IID_IDirectInput8A) +
-                                       " -> 0x00000000"});
+    EXPECT_EQ(vpad::RecordedCalls(), std::vector<std::string>{"DirectInput8Create version=0x0800 iid=" +
+                                                              vpad::FormatGuid(IID_IDirectInput8A) + " -> 0x00000000"});
 }
 
 TEST_F(JoyPadTest, EnumerationKeepsAtMostTenWholeRecordsInOrder)
@@ -179,7 +165,8 @@ TEST_F(JoyPadTest, ProductNamesFillAtMostTheFieldAndEndInATerminator)
     const Case cases[] = {{1, 1}, {room, room}, {room + 1, room}, {300, room}};
     std::vector<vpad::Controller> controllers;
     for (size_t i = 0; i < std::size(cases); ++i)
-        controllers.push_back({std::string(cases[i].length, static_cast<char>('a' + i)), ProductGuid(static_cast<int>(i))});
+        controllers.push_back(
+            {std::string(cases[i].length, static_cast<char>('a' + i)), ProductGuid(static_cast<int>(i))});
     vpad::SetControllers(controllers);
     m_pad = std::make_unique<CJoyPadProbe>();
     m_pad->Create(GetModuleHandleA(nullptr));
@@ -228,14 +215,14 @@ TEST_F(JoyPadTest, OpeningUsesTheProductGuidTheStandardFormatAndTheFullRange)
     // Entry 1, so the product GUID cannot be mistaken for a default.
     ASSERT_TRUE(pad.CreateJoyDevice(1, window.Get(), EXCLUSIVE_FOREGROUND));
     EXPECT_EQ(pad.m_hr, DI_OK);
-    EXPECT_EQ(CallsSince(before), (std::vector<std::string>{
-                                      "DirectInput.CreateDevice guid=" + vpad::FormatGuid(ProductGuid(1)) + " pad=1 -> 0x00000000",
-                                      "pad1.SetDataFormat size=272 objects=164 flags=0x00000001 -> 0x00000000",
-                                      "pad1.SetCooperativeLevel hwnd=" + HwndText(window.Get()) +
-                                          " flags=0x00000005 -> 0x00000000",
-                                      "pad1.SetProperty DIPROP_RANGE size=24 header=16 obj=0 how=0 min=-1000 max=1000 "
-                                      "-> 0x00000000",
-                                  }));
+    EXPECT_EQ(CallsSince(vpad::RecordedCalls(), before),
+              (std::vector<std::string>{
+                  "DirectInput.CreateDevice guid=" + vpad::FormatGuid(ProductGuid(1)) + " pad=1 -> 0x00000000",
+                  "pad1.SetDataFormat size=272 objects=164 flags=0x00000001 -> 0x00000000",
+                  "pad1.SetCooperativeLevel hwnd=" + HwndText(window.Get()) + " flags=0x00000005 -> 0x00000000",
+                  "pad1.SetProperty DIPROP_RANGE size=24 header=16 obj=0 how=0 min=-1000 max=1000 "
+                  "-> 0x00000000",
+              }));
     EXPECT_EQ(pad.m_range.diph.dwSize, sizeof(DIPROPRANGE));
     EXPECT_EQ(pad.m_range.diph.dwHeaderSize, sizeof(DIPROPHEADER));
     EXPECT_EQ(pad.m_range.diph.dwObj, 0u);
@@ -270,7 +257,7 @@ TEST_F(JoyPadTest, EachFailingOpeningStepEndsTheOpeningAndUndoesNothing)
         EXPECT_FALSE(pad.CreateJoyDevice(0, window.Get(), EXCLUSIVE_FOREGROUND));
         EXPECT_EQ(pad.m_hr, c.hr);
         EXPECT_EQ(pad.HasDevice(), c.deviceKept);
-        std::vector<std::string> calls = CallsSince(before);
+        std::vector<std::string> calls = CallsSince(vpad::RecordedCalls(), before);
         ASSERT_EQ(calls.size(), c.callsMade);
         char suffix[24];
         std::snprintf(suffix, sizeof(suffix), " -> 0x%08lX", static_cast<unsigned long>(c.hr));
@@ -366,11 +353,11 @@ TEST_F(JoyPadTest, TeardownUnacquiresThenReleasesTheDeviceThenTheInterface)
     pad.Acquire();
     size_t before = vpad::RecordedCalls().size();
     m_pad.reset();
-    EXPECT_EQ(CallsSince(before), (std::vector<std::string>{
-                                      "pad0.Unacquire -> 0x00000000",
-                                      "pad0.Release -> 0",
-                                      "DirectInput.Release -> 0",
-                                  }));
+    EXPECT_EQ(CallsSince(vpad::RecordedCalls(), before), (std::vector<std::string>{
+                                                             "pad0.Unacquire -> 0x00000000",
+                                                             "pad0.Release -> 0",
+                                                             "DirectInput.Release -> 0",
+                                                         }));
 }
 
 TEST_F(JoyPadTest, TeardownWithoutADeviceReleasesOnlyWhatWasCreated)
@@ -384,7 +371,7 @@ TEST_F(JoyPadTest, TeardownWithoutADeviceReleasesOnlyWhatWasCreated)
         MakeEnumeratedPad(0);
         size_t before = vpad::RecordedCalls().size();
         m_pad.reset();
-        EXPECT_EQ(CallsSince(before),
+        EXPECT_EQ(CallsSince(vpad::RecordedCalls(), before),
                   created ? std::vector<std::string>{"DirectInput.Release -> 0"} : std::vector<std::string>{});
         EXPECT_EQ(vpad::LiveObjects(), 0);
     }

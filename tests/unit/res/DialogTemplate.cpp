@@ -22,7 +22,8 @@ bool CDialogTemplate::Parse(const void* data, std::size_t size)
     menu = ReadNameOrOrdinal();
     windowClass = ReadNameOrOrdinal();
     title = Text();
-    if (style & DS_SETFONT) {
+    if (style & DS_SETFONT)
+    {
         pointSize = Word();
         weight = Word();
         italic = Byte();
@@ -31,7 +32,8 @@ bool CDialogTemplate::Parse(const void* data, std::size_t size)
     }
 
     items.clear();
-    for (WORD i = 0; i < count && m_bOk; ++i) {
+    for (WORD i = 0; i < count && m_bOk; ++i)
+    {
         AlignToDword();
         Item item;
         item.helpId = Dword();
@@ -53,7 +55,8 @@ bool CDialogTemplate::Parse(const void* data, std::size_t size)
 
 BYTE CDialogTemplate::Byte()
 {
-    if (m_nPos + 1 > m_nSize) {
+    if (m_nPos + 1 > m_nSize)
+    {
         m_bOk = false;
         return 0;
     }
@@ -84,9 +87,12 @@ CDialogTemplate::NameOrOrdinal CDialogTemplate::ReadNameOrOrdinal()
 {
     NameOrOrdinal field;
     const WORD first = Word();
-    if (first == 0xFFFF) {
+    if (first == 0xFFFF)
+    {
         field.ordinal = Word();
-    } else if (first != 0) {
+    }
+    else if (first != 0)
+    {
         m_nPos -= 2;
         field.name = Text();
     }

@@ -32,8 +32,7 @@ ResourceBytes LoadJapanese(LPCWSTR type, LPCWSTR name)
     HRSRC info = FindResourceExW(Module(), type, name, kJapanese);
     if (info == nullptr)
         return {};
-    return {static_cast<const BYTE*>(LockResource(LoadResource(Module(), info))),
-            SizeofResource(Module(), info)};
+    return {static_cast<const BYTE*>(LockResource(LoadResource(Module(), info))), SizeofResource(Module(), info)};
 }
 
 BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param)
@@ -45,8 +44,7 @@ BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR
 std::vector<WORD> LanguagesOf(LPCWSTR type, LPCWSTR name)
 {
     std::vector<WORD> languages;
-    EnumResourceLanguagesW(Module(), type, name, CollectLanguage,
-                           reinterpret_cast<LONG_PTR>(&languages));
+    EnumResourceLanguagesW(Module(), type, name, CollectLanguage, reinterpret_cast<LONG_PTR>(&languages));
     return languages;
 }
 
@@ -55,9 +53,9 @@ std::vector<WORD> LanguagesOf(LPCWSTR type, LPCWSTR name)
 struct ExpectedControl
 {
     DWORD id;
-    WORD classAtom;  // 0 when the class is given by name
+    WORD classAtom; // 0 when the class is given by name
     const wchar_t* className;
-    WORD textOrdinal;  // 0 when the text is a string
+    WORD textOrdinal; // 0 when the text is a string
     const wchar_t* text;
     short x, y, cx, cy;
     DWORD style;
@@ -78,13 +76,28 @@ const WORD kButton = 0x0080, kEdit = 0x0081, kStatic = 0x0082, kListBox = 0x0083
 const DWORD kStaticId = static_cast<DWORD>(IDC_STATIC);
 
 const ExpectedDialog kDialogs[] = {
-    {"About", IDD_ABOUTBOX, L"バージョン情報 Drevon", 0, 0, 235, 55, 0x80C800C8, 0,
+    {"About",
+     IDD_ABOUTBOX,
+     L"バージョン情報 Drevon",
+     0,
+     0,
+     235,
+     55,
+     0x80C800C8,
+     0,
      {
          {kStaticId, kStatic, L"", IDR_MAINFRAME, L"", 11, 17, 20, 20, 0x50000003},
          {kStaticId, kStatic, L"", 0, L"Drevon Version 1.0", 40, 10, 119, 8, 0x50020080},
          {IDOK, kButton, L"", 0, L"OK", 178, 7, 50, 16, 0x50030001},
      }},
-    {"Main", IDD_MAIN, L"Drevon - RevorEvudedudu with JoyPad", 0, 0, 223, 256, 0x90CA00C0,
+    {"Main",
+     IDD_MAIN,
+     L"Drevon - RevorEvudedudu with JoyPad",
+     0,
+     0,
+     223,
+     256,
+     0x90CA00C0,
      0x00040000,
      {
          {IDC_BAND_LIST, 0, L"SysListView32", 0, L"", 7, 24, 209, 60, 0x50818801},
@@ -136,7 +149,8 @@ TEST_P(DialogTemplateTest, MatchesEveryField)
     EXPECT_EQ(L"MS UI Gothic", got.typeface);
 
     ASSERT_EQ(want.controls.size(), got.items.size());
-    for (std::size_t i = 0; i < want.controls.size(); ++i) {
+    for (std::size_t i = 0; i < want.controls.size(); ++i)
+    {
         SCOPED_TRACE("control " + std::to_string(i));
         const ExpectedControl& c = want.controls[i];
         const CDialogTemplate::Item& item = got.items[i];
@@ -173,26 +187,29 @@ TEST(DialogTemplateWindows, ControlsAreCreatedInTemplateOrderWithTheirClasses)
 {
     const INITCOMMONCONTROLSEX init = {sizeof(init), ICC_LISTVIEW_CLASSES};
     ASSERT_TRUE(InitCommonControlsEx(&init));
-    const struct {
+    const struct
+    {
         WORD dialogId;
         std::vector<std::wstring> classes;
     } cases[] = {
         {IDD_ABOUTBOX, {L"Static", L"Static", L"Button"}},
         {IDD_MAIN, {L"SysListView32", L"Button", L"Edit", L"ListBox"}},
     };
-    for (const auto& test : cases) {
+    for (const auto& test : cases)
+    {
         SCOPED_TRACE("dialog " + std::to_string(test.dialogId));
-        HWND dialog = CreateDialogParamW(Module(), MAKEINTRESOURCEW(test.dialogId), nullptr,
-                                         IgnoreMessages, 0);
+        HWND dialog = CreateDialogParamW(Module(), MAKEINTRESOURCEW(test.dialogId), nullptr, IgnoreMessages, 0);
         ASSERT_NE(nullptr, dialog);
         std::vector<std::wstring> classes;
-        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        {
             wchar_t name[64] = {};
             GetClassNameW(child, name, 64);
             classes.push_back(name);
         }
         EXPECT_EQ(test.classes, classes);
-        if (test.dialogId == IDD_ABOUTBOX) {
+        if (test.dialogId == IDD_ABOUTBOX)
+        {
             HWND iconStatic = GetWindow(dialog, GW_CHILD);
             EXPECT_NE(0, SendMessageW(iconStatic, STM_GETICON, 0, 0));
         }
@@ -253,11 +270,12 @@ TEST(IconResource, NineImagesInThreeSizesAndThreeDepths)
     ASSERT_GE(group.size, sizeof(header));
     std::memcpy(header, group.data, sizeof(header));
     EXPECT_EQ(0, header[0]);
-    EXPECT_EQ(1, header[1]);  // icons, not cursors
+    EXPECT_EQ(1, header[1]); // icons, not cursors
     ASSERT_EQ(sizeof(header) + header[2] * sizeof(GroupIconEntry), group.size);
 
-    std::multiset<std::tuple<int, int, int>> images;  // size, colour count, bits per pixel
-    for (WORD i = 0; i < header[2]; ++i) {
+    std::multiset<std::tuple<int, int, int>> images; // size, colour count, bits per pixel
+    for (WORD i = 0; i < header[2]; ++i)
+    {
         GroupIconEntry entry;
         std::memcpy(&entry, group.data + sizeof(header) + i * sizeof(entry), sizeof(entry));
         SCOPED_TRACE("image id " + std::to_string(entry.id));
@@ -273,19 +291,18 @@ TEST(IconResource, NineImagesInThreeSizesAndThreeDepths)
         ASSERT_GE(image.size, sizeof(bitmap));
         std::memcpy(&bitmap, image.data, sizeof(bitmap));
         EXPECT_EQ(entry.width, bitmap.biWidth);
-        EXPECT_EQ(2 * entry.height, bitmap.biHeight);  // colour bitmap and AND mask
+        EXPECT_EQ(2 * entry.height, bitmap.biHeight); // colour bitmap and AND mask
         EXPECT_EQ(entry.bitCount, bitmap.biBitCount);
 
-        HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(image.data), image.size, TRUE,
-                                              0x00030000, entry.width, entry.height, LR_DEFAULTCOLOR);
+        HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(image.data), image.size, TRUE, 0x00030000, entry.width,
+                                              entry.height, LR_DEFAULTCOLOR);
         EXPECT_NE(nullptr, icon);
         if (icon)
             DestroyIcon(icon);
     }
     const std::multiset<std::tuple<int, int, int>> expected = {
-        {16, 16, 4}, {16, 0, 8}, {16, 0, 24},
-        {32, 16, 4}, {32, 0, 8}, {32, 0, 24},
-        {48, 16, 4}, {48, 0, 8}, {48, 0, 24},
+        {16, 16, 4}, {16, 0, 8},  {16, 0, 24}, {32, 16, 4}, {32, 0, 8},
+        {32, 0, 24}, {48, 16, 4}, {48, 0, 8},  {48, 0, 24},
     };
     EXPECT_EQ(expected, images);
 }
@@ -317,13 +334,14 @@ TEST(VersionResource, FixedPartStringsAndTranslation)
     EXPECT_EQ(static_cast<DWORD>(VOS__WINDOWS32), fixed->dwFileOS);
 
     WORD* translation = nullptr;
-    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
-                               reinterpret_cast<void**>(&translation), &length));
-    ASSERT_EQ(2 * sizeof(WORD), length);  // exactly one language and code page
+    ASSERT_TRUE(
+        VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+    ASSERT_EQ(2 * sizeof(WORD), length); // exactly one language and code page
     EXPECT_EQ(0x0411, translation[0]);
     EXPECT_EQ(0x03A4, translation[1]);
 
-    const struct {
+    const struct
+    {
         const wchar_t* key;
         const wchar_t* value;
     } strings[] = {
@@ -332,7 +350,8 @@ TEST(VersionResource, FixedPartStringsAndTranslation)
         {L"InternalName", L"Drevon.exe"},
         {L"OriginalFilename", L"Drevon.exe"},
     };
-    for (const auto& s : strings) {
+    for (const auto& s : strings)
+    {
         SCOPED_TRACE(testing::PrintToString(std::wstring(s.key)));
         const std::wstring query = std::wstring(L"\\StringFileInfo\\041103a4\\") + s.key;
         wchar_t* value = nullptr;
@@ -341,4 +360,4 @@ TEST(VersionResource, FixedPartStringsAndTranslation)
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,7 @@
 #include "transmitter/Transmitter.h"
 
 #include "FakeZantry.h"
+#include "tests/support/AllZero.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,13 @@ const std::string OPEN = "TxOpen(ctx=0,flags=0)";
 
 bool IsAllZero(const TransmitterInfo& info)
 {
-    const auto* pBytes = reinterpret_cast<const unsigned char*>(&info);
-    for (std::size_t i = 0; i < sizeof(info); ++i)
-    {
-        if (pBytes[i] != 0)
-            return false;
-    }
-    return true;
+    return ::IsAllZero(&info, sizeof(info));
 }
 
 class TransmitterTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Reset();
-    }
+    void SetUp() override { Reset(); }
 };
 
 TEST_F(TransmitterTest, OpenReadsTheRecordOfTheHandleItGot)
@@ -86,7 +78,7 @@ TEST_F(TransmitterTest, OpenOnAnOpenChannelClosesTheOldHandleFirst)
     transmitter.SendCommand(DRIVE_BACK);
 
     EXPECT_EQ((CallList{OPEN, "TxGetInfo(h=101,196)", "TxClose(h=101,0)", OPEN, "TxGetInfo(h=102,196)",
-                     "TxCommand(h=102,1,0)"}),
+                        "TxCommand(h=102,1,0)"}),
               Calls());
     EXPECT_EQ(57, transmitter.GetInfo().byBand);
 }
@@ -162,8 +154,8 @@ TEST_F(TransmitterTest, OpenPassesThePreviousContextAndKeepsItsOwn)
     transmitter.Open(0, 7);
     transmitter.Open(0, 0);
 
-    EXPECT_EQ((CallList{"TxOpen(ctx=0,flags=0)", "TxOpen(ctx=5,flags=7)", "TxGetInfo(h=101,196)",
-                     "TxClose(h=101,0)", "TxOpen(ctx=0,flags=0)", "TxGetInfo(h=102,196)"}),
+    EXPECT_EQ((CallList{"TxOpen(ctx=0,flags=0)", "TxOpen(ctx=5,flags=7)", "TxGetInfo(h=101,196)", "TxClose(h=101,0)",
+                        "TxOpen(ctx=0,flags=0)", "TxGetInfo(h=102,196)"}),
               Calls());
 }
 

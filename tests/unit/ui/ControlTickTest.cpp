@@ -1,13 +1,11 @@
 #include "MainDialogTest.h"
 
 #include "res/resource.h"
+#include "tests/support/CallLog.h"
 #include "vpad/DirectInput.h"
 #include "vpad/VirtualPadControl.h"
 
-#include <algorithm>
-
-namespace
-{
+namespace {
 vpad::PadState Stick(LONG lX, LONG lY, bool bButton0 = false, bool bButton1 = false)
 {
     vpad::PadState state;
@@ -23,18 +21,6 @@ void Tick(HWND hDlg, UINT_PTR nIDEvent = TICK_TIMER_ID)
     ::SendMessage(hDlg, WM_TIMER, nIDEvent, 0);
 }
 
-size_t PadCallCount()
-{
-    return vpad::RecordedCalls().size();
-}
-
-int CountPadCalls(const std::string& prefix)
-{
-    const std::vector<std::string> calls = vpad::RecordedCalls();
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
-        return call.compare(0, prefix.size(), prefix) == 0;
-    }));
-}
 }
 
 // The ticks in these tests are sent by hand; the dialog's own timer is stopped first.
@@ -65,15 +51,31 @@ TEST_F(ControlTickTest, ServesTickedInstalledRowsInBandOrderAndLogsTheInput)
     const std::vector<FakeZantry::Open> noBand45 = {FakeZantry::Transmitter(101, 27), FakeZantry::Transmitter(102, 35),
                                                     FakeZantry::Transmitter(104, 57)};
     const SendCase cases[] = {
-        {"rows 0 and 2, forward-left with boost", FourBands(), {true, false, true, false}, Stick(-600, -600, true),
-         {"TxBoost(h=101,1)", "TxCommand(h=101,4,0)", "TxBoost(h=103,1)", "TxCommand(h=103,4,0)"}, "LF[Boost]"},
-        {"all rows, stop held with the stick deflected", FourBands(), {true, true, true, true}, Stick(700, 900, false, true),
-         {"TxCommand(h=101,9,0)", "TxCommand(h=102,9,0)", "TxCommand(h=103,9,0)", "TxCommand(h=104,9,0)"}, "RB[Stop]"},
-        {"row 3, steering without boost", FourBands(), {false, false, false, true}, Stick(0, 1000),
-         {"TxBoost(h=104,0)", "TxCommand(h=104,1,0)"}, "B"},
+        {"rows 0 and 2, forward-left with boost",
+         FourBands(),
+         {true, false, true, false},
+         Stick(-600, -600, true),
+         {"TxBoost(h=101,1)", "TxCommand(h=101,4,0)", "TxBoost(h=103,1)", "TxCommand(h=103,4,0)"},
+         "LF[Boost]"},
+        {"all rows, stop held with the stick deflected",
+         FourBands(),
+         {true, true, true, true},
+         Stick(700, 900, false, true),
+         {"TxCommand(h=101,9,0)", "TxCommand(h=102,9,0)", "TxCommand(h=103,9,0)", "TxCommand(h=104,9,0)"},
+         "RB[Stop]"},
+        {"row 3, steering without boost",
+         FourBands(),
+         {false, false, false, true},
+         Stick(0, 1000),
+         {"TxBoost(h=104,0)", "TxCommand(h=104,1,0)"},
+         "B"},
         {"no row ticked", FourBands(), {false, false, false, false}, Stick(-1000, 0), {}, "L"},
-        {"a ticked Not Installed row is skipped", noBand45, {true, false, true, true}, Stick(0, 0, true),
-         {"TxBoost(h=101,1)", "TxBoost(h=104,1)"}, "[Boost]"},
+        {"a ticked Not Installed row is skipped",
+         noBand45,
+         {true, false, true, true},
+         Stick(0, 0, true),
+         {"TxBoost(h=101,1)", "TxBoost(h=104,1)"},
+         "[Boost]"},
     };
     for (const SendCase& c : cases)
     {
@@ -159,7 +161,7 @@ TEST_F(ControlTickTest, FailedReadSendsAndLogsNothingAndTheNextGoodTickResumes)
         std::function<void()> fail;
         std::string failedCall; // how the controller's journal shows the failure
     };
-    HWND hOther = NULL;
+    HWND hOther = nullptr;
     const Case cases[] = {
         {"Poll fails", [] { vpad::InjectFault(vpad::FaultPoint::Poll, DIERR_INPUTLOST); }, "pad0.Poll -> 0x8"},
         {"GetDeviceState fails", [] { vpad::InjectFault(vpad::FaultPoint::GetDeviceState, DIERR_INPUTLOST); },
@@ -169,7 +171,7 @@ TEST_F(ControlTickTest, FailedReadSendsAndLogsNothingAndTheNextGoodTickResumes)
     };
     FakeZantry::AddOpens(FourBands());
     RunTicks([&](HWND hDlg) {
-        hOther = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 50, 50, NULL, NULL, NULL, NULL);
+        hOther = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
@@ -179,7 +181,7 @@ TEST_F(ControlTickTest, FailedReadSendsAndLogsNothingAndTheNextGoodTickResumes)
             c.fail();
             const size_t nFirst = CallCount();
             Tick(hDlg);
-            EXPECT_EQ(1, CountPadCalls(c.failedCall));
+            EXPECT_EQ(1u, CountCallsStartingWith(vpad::RecordedCalls(), c.failedCall));
             EXPECT_EQ(std::vector<std::string>{}, CallsFrom(nFirst));
             EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
             EXPECT_EQ(0, g_tickBusy);
@@ -202,10 +204,10 @@ TEST_F(ControlTickTest, TickEnteredWhileOneRunsReturnsAndLeavesTheFlagToIt)
         vpad::SetState(Stick(0, -800));
         g_tickBusy = 1; // as if a call of the running tick had dispatched this WM_TIMER
         const size_t nFirst = CallCount();
-        const size_t nFirstPad = PadCallCount();
+        const size_t nFirstPad = vpad::RecordedCalls().size();
         Tick(hDlg);
         EXPECT_EQ(1, g_tickBusy);
-        EXPECT_EQ(nFirstPad, PadCallCount()) << "the controller is not touched";
+        EXPECT_EQ(nFirstPad, vpad::RecordedCalls().size()) << "the controller is not touched";
         EXPECT_EQ(std::vector<std::string>{}, CallsFrom(nFirst));
         EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
 

@@ -1,14 +1,15 @@
 #include "MainDialogTest.h"
 
-#include "ModalLoop.h"
 #include "res/resource.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/DialogWait.h"
+#include "tests/support/ModalLoop.h"
 #include "vpad/DirectInput.h"
 #include "vpad/VirtualPadControl.h"
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 const std::vector<std::string> kBandLabels = {"27 MHz", "35 MHz", "45 MHz", "57 MHz"};
 
 std::vector<std::string> Column(HWND hDlg, int nColumn)
@@ -19,19 +20,11 @@ std::vector<std::string> Column(HWND hDlg, int nColumn)
     return texts;
 }
 
-size_t CountPadCalls(const std::string& prefix)
-{
-    const std::vector<std::string> calls = vpad::RecordedCalls();
-    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
-        return call.compare(0, prefix.size(), prefix) == 0;
-    }));
-}
-
 // The executable's file name without folder and extension: the application's title.
 std::wstring ExecutableTitle()
 {
     wchar_t path[MAX_PATH] = L"";
-    ::GetModuleFileNameW(NULL, path, MAX_PATH);
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring name(path);
     name = name.substr(name.find_last_of(L"\\/") + 1);
     return name.substr(0, name.rfind(L'.'));
@@ -42,8 +35,8 @@ using DeviceRescanTest = MainDialogTest;
 
 TEST_F(DeviceRescanTest, FirstRescanOpensWithoutClosingAndFillsTheViews)
 {
-    FakeZantry::AddOpens({FakeZantry::Transmitter(101, 57), FakeZantry::Transmitter(102, 27),
-                          FakeZantry::Transmitter(103, 35)});
+    FakeZantry::AddOpens(
+        {FakeZantry::Transmitter(101, 57), FakeZantry::Transmitter(102, 27), FakeZantry::Transmitter(103, 35)});
     RunDialog([&](HWND hDlg) {
         EXPECT_EQ((std::vector<std::string>{"TxOpen(ctx=0,flags=0)", "TxGetInfo(h=101,196)", "TxOpen(ctx=0,flags=0)",
                                             "TxGetInfo(h=102,196)", "TxOpen(ctx=0,flags=0)", "TxGetInfo(h=103,196)",
@@ -68,17 +61,17 @@ TEST_F(DeviceRescanTest, SecondRescanClosesEverythingLastFirstThenRebuildsTheVie
         SetRowTicks(hDlg, {false, true, true, true}); // untick an installed band, tick a missing one
         AddLogLines(hDlg, 2);
         const int nLiveObjects = vpad::LiveObjects();
-        FakeZantry::AddOpens({FakeZantry::Transmitter(201, 27), FakeZantry::Transmitter(202, 35),
-                              FakeZantry::Transmitter(203, 57)});
+        FakeZantry::AddOpens(
+            {FakeZantry::Transmitter(201, 27), FakeZantry::Transmitter(202, 35), FakeZantry::Transmitter(203, 57)});
         const size_t nFirst = CallCount();
 
         ClickRescan(hDlg);
 
         const std::vector<std::string> calls = CallsFrom(nFirst);
         ASSERT_GE(calls.size(), 4u);
-        EXPECT_EQ((std::vector<std::string>{"TxClose(h=104,0)", "TxClose(h=103,0)", "TxClose(h=102,0)",
-                                            "TxClose(h=101,0)"}),
-                  std::vector<std::string>(calls.begin(), calls.begin() + 4));
+        EXPECT_EQ(
+            (std::vector<std::string>{"TxClose(h=104,0)", "TxClose(h=103,0)", "TxClose(h=102,0)", "TxClose(h=101,0)"}),
+            std::vector<std::string>(calls.begin(), calls.begin() + 4));
         EXPECT_EQ("TxOpen(ctx=0,flags=0)", calls[4]);
         EXPECT_EQ(4, std::count(calls.begin(), calls.end(), "TxOpen(ctx=0,flags=0)"));
         EXPECT_EQ(4, RowCount(hDlg));
@@ -103,10 +96,13 @@ TEST_F(DeviceRescanTest, ShowsTheFirstControllerOrNone)
     for (int i = 0; i < 16; ++i)
         sixteen.push_back({"Pad " + std::to_string(i), vpad::DefaultController(i).guidProduct});
     const Case cases[] = {
-        {"two controllers", {{"First Pad", vpad::DefaultController(0).guidProduct},
-                             {"Second Pad", vpad::DefaultController(1).guidProduct}}, "First Pad"},
+        {"two controllers",
+         {{"First Pad", vpad::DefaultController(0).guidProduct},
+          {"Second Pad", vpad::DefaultController(1).guidProduct}},
+         "First Pad"},
         {"sixteen controllers, more than the list holds", sixteen, "Pad 0"},
-        {"a name longer than its field", {{std::string(300, 'n'), vpad::DefaultController(0).guidProduct}},
+        {"a name longer than its field",
+         {{std::string(300, 'n'), vpad::DefaultController(0).guidProduct}},
          std::string(259, 'n')},
         {"no controller", {}, "[ no Joy device enabled ]"},
     };
@@ -145,7 +141,7 @@ TEST_F(DeviceRescanTest, ControllerThatFailsToOpenShowsTheMessageAndDrivesNothin
             vpad::SetState(held);
             bool bBoxSeen = false;
             size_t nCallsAtBox = 0;
-            const size_t nReadsBefore = CountPadCalls("pad0.GetDeviceState");
+            const size_t nReadsBefore = CountCallsStartingWith(vpad::RecordedCalls(), "pad0.GetDeviceState");
             RunWhenDialogShows(
                 ExecutableTitle(),
                 [&](HWND hBox) {
@@ -156,7 +152,8 @@ TEST_F(DeviceRescanTest, ControllerThatFailsToOpenShowsTheMessageAndDrivesNothin
                     EXPECT_EQ(nullptr, ::GetDlgItem(hBox, IDCANCEL));
                     EXPECT_FALSE(::IsWindowEnabled(hDlg));
                     nCallsAtBox = CallCount();
-                    EXPECT_EQ(nReadsBefore, CountPadCalls("pad0.GetDeviceState")) << "the failed controller is not read";
+                    EXPECT_EQ(nReadsBefore, CountCallsStartingWith(vpad::RecordedCalls(), "pad0.GetDeviceState"))
+                        << "the failed controller is not read";
                     EXPECT_EQ(std::vector<std::string>{}, LogLines(hDlg));
                     ::SendMessage(hBox, WM_COMMAND, IDOK, 0);
                 },

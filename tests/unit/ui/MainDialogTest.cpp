@@ -1,7 +1,8 @@
 #include "MainDialogTest.h"
 
-#include "ModalLoop.h"
 #include "res/resource.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/ModalLoop.h"
 #include "vpad/VirtualPadControl.h"
 
 #include <commctrl.h>
@@ -41,16 +42,14 @@ INT_PTR MainDialogTest::RunDialog(const std::function<void(HWND)>& body, bool bC
             ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
     });
     const INT_PTR nResult = dlg.DoModal();
-    AfxGetApp()->m_pMainWnd = NULL;
+    AfxGetApp()->m_pMainWnd = nullptr;
     CancelPendingRuns();
     return nResult;
 }
 
 std::vector<std::string> CallsFrom(size_t nFirst)
 {
-    const std::vector<std::string>& calls = FakeZantry::Calls();
-    return std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(std::min(nFirst, calls.size())),
-                                    calls.end());
+    return CallsSince(FakeZantry::Calls(), nFirst);
 }
 
 size_t CallCount()

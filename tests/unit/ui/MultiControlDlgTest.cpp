@@ -1,22 +1,13 @@
 #include "MainDialogTest.h"
 
-#include "ModalLoop.h"
 #include "res/resource.h"
+#include "tests/support/CallLog.h"
+#include "tests/support/DialogWait.h"
+#include "tests/support/ModalLoop.h"
 #include "vpad/VirtualPadControl.h"
 
-#include <algorithm>
-
-namespace
-{
+namespace {
 const wchar_t kAboutCaption[] = L"バージョン情報 Drevon";
-
-size_t CountCalls(const std::string& prefix)
-{
-    const std::vector<std::string>& calls = FakeZantry::Calls();
-    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
-        return call.compare(0, prefix.size(), prefix) == 0;
-    }));
-}
 }
 
 using MultiControlDlgTest = MainDialogTest;
@@ -148,8 +139,9 @@ TEST_F(MultiControlDlgTest, EveryWayOfClosingClosesTheTransmittersOnceAndEndsThe
         const INT_PTR nResult = RunDialog([&](HWND hDlg) { ::SendMessage(hDlg, c.message, c.wParam, 0); });
         EXPECT_EQ(c.nResult, nResult);
         const std::vector<std::string> expected = c.bTransmitters
-            ? std::vector<std::string>{"TxClose(h=104,0)", "TxClose(h=103,0)", "TxClose(h=102,0)", "TxClose(h=101,0)"}
-            : std::vector<std::string>{};
+                                                      ? std::vector<std::string>{"TxClose(h=104,0)", "TxClose(h=103,0)",
+                                                                                 "TxClose(h=102,0)", "TxClose(h=101,0)"}
+                                                      : std::vector<std::string>{};
         const std::vector<std::string> calls = FakeZantry::Calls();
         std::vector<std::string> closes;
         std::copy_if(calls.begin(), calls.end(), std::back_inserter(closes),
@@ -181,16 +173,19 @@ TEST_F(MultiControlDlgTest, EnterOnAListClosesAndOnTheRescanButtonRescans)
                 ::SendMessage(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hFocus), TRUE);
                 ::PostMessage(hFocus, WM_KEYDOWN, VK_RETURN, 0);
                 ::PostMessage(hFocus, WM_KEYUP, VK_RETURN, 0);
-                RunInModalLoop([&, hDlg] {
-                    bStillOpen = ::IsWindowVisible(hDlg) != FALSE;
-                    if (bStillOpen)
-                        ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
-                }, 100);
+                RunInModalLoop(
+                    [&, hDlg] {
+                        bStillOpen = ::IsWindowVisible(hDlg) != FALSE;
+                        if (bStillOpen)
+                            ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+                    },
+                    100);
             },
             false);
         EXPECT_EQ(!c.bCloses, bStillOpen);
         EXPECT_EQ(c.bCloses ? IDOK : IDCANCEL, nResult);
-        EXPECT_EQ(c.bCloses ? 4u : 8u, CountCalls("TxOpen")) << "a rescan opens the transmitters again";
-        EXPECT_EQ(c.bCloses ? 4u : 8u, CountCalls("TxClose"));
+        EXPECT_EQ(c.bCloses ? 4u : 8u, CountCallsStartingWith(FakeZantry::Calls(), "TxOpen"))
+            << "a rescan opens the transmitters again";
+        EXPECT_EQ(c.bCloses ? 4u : 8u, CountCallsStartingWith(FakeZantry::Calls(), "TxClose"));
     }
 }

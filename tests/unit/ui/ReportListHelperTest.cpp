@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 // One list-view message as the control received it.
 struct Sent
 {
@@ -19,7 +18,7 @@ struct Sent
 };
 
 std::vector<Sent> g_sent;
-WNDPROC g_pfnListProc = NULL;
+WNDPROC g_pfnListProc = nullptr;
 
 LRESULT CALLBACK RecordingListProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -32,7 +31,8 @@ LRESULT CALLBACK RecordingListProc(HWND hWnd, UINT message, WPARAM wParam, LPARA
     else if (message == LVM_INSERTITEMA || message == LVM_SETITEMA)
     {
         const LVITEMA* pItem = reinterpret_cast<const LVITEMA*>(lParam);
-        g_sent.push_back({message, pItem->iItem, pItem->iSubItem, pItem->mask, 0, pItem->pszText ? pItem->pszText : ""});
+        g_sent.push_back(
+            {message, pItem->iItem, pItem->iSubItem, pItem->mask, 0, pItem->pszText ? pItem->pszText : ""});
     }
     return ::CallWindowProcA(g_pfnListProc, hWnd, message, wParam, lParam);
 }
@@ -45,9 +45,9 @@ protected:
     void SetUp() override
     {
         ::InitCommonControls();
-        m_hParent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 200, NULL, NULL, NULL, NULL);
+        m_hParent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
         m_hList = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 300, 200, m_hParent,
-                                    NULL, NULL, NULL);
+                                    nullptr, nullptr, nullptr);
         ASSERT_NE(nullptr, m_hList);
         g_pfnListProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(m_hList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordingListProc)));
@@ -57,7 +57,7 @@ protected:
 
     void TearDown() override
     {
-        m_list.m_hWnd = NULL;
+        m_list.m_hWnd = nullptr;
         ::DestroyWindow(m_hParent);
     }
 
@@ -97,8 +97,8 @@ protected:
         return text;
     }
 
-    HWND m_hParent = NULL;
-    HWND m_hList = NULL;
+    HWND m_hParent = nullptr;
+    HWND m_hList = nullptr;
     CListCtrl m_list;
 };
 
@@ -192,7 +192,7 @@ TEST_F(ReportListHelperTest, InsertRowSkipsANullSubitemText)
     AddColumns(3);
     CReportListHelper helper;
     helper.Attach(&m_list);
-    LPCTSTR texts[3] = {"27 MHz", NULL, "third"};
+    LPCTSTR texts[3] = {"27 MHz", nullptr, "third"};
 
     EXPECT_EQ(0, helper.InsertRow(0, 3, texts));
     EXPECT_EQ("", Text(0, 1));

@@ -13,10 +13,7 @@ public:
         return FALSE;
     }
 
-    int ExitInstance() override
-    {
-        return m_nResult;
-    }
+    int ExitInstance() override { return m_nResult; }
 
 private:
     int m_nResult = 1;
@@ -27,5 +24,5 @@ CTestApp testApp;
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    return AfxWinMain(::GetModuleHandle(NULL), NULL, ::GetCommandLineA(), SW_SHOWDEFAULT);
+    return AfxWinMain(::GetModuleHandle(nullptr), nullptr, ::GetCommandLineA(), SW_SHOWDEFAULT);
 }

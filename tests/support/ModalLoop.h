@@ -9,16 +9,13 @@
 // a dialog's modal loop, or a box opened from it.
 void RunInModalLoop(std::function<void()> fn, UINT nDelayMs = 10);
 
-// Runs fn with the thread's visible dialog of this caption, from inside its modal loop, once it shows
-// (after at least nDelayMs). A template without WS_VISIBLE shows only when its loop first goes idle,
-// which may come after a timer. If it never shows, the test fails and the thread's dialogs are ended,
-// so the test cannot hang in DoModal.
-void RunWhenDialogShows(const std::wstring& caption, std::function<void(HWND hDialog)> fn, UINT nDelayMs = 10);
-
 // Drops the runs not yet due, so none outlives the test that asked for it.
 void CancelPendingRuns();
 
 // The thread's visible dialog window with this caption, or null.
 HWND FindThreadDialog(const std::wstring& caption);
+
+// Ends every dialog of the thread, so that nothing is left waiting in DoModal.
+void EndThreadDialogs();
 
 std::wstring WindowTextW(HWND hWnd);

@@ -1,12 +1,9 @@
-#include "ModalLoop.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/ModalLoop.h"
 
 #include <map>
 #include <vector>
 
-namespace
-{
+namespace {
 std::map<UINT_PTR, std::function<void()>>& Pending()
 {
     static std::map<UINT_PTR, std::function<void()>> pending;
@@ -15,7 +12,7 @@ std::map<UINT_PTR, std::function<void()>>& Pending()
 
 void CALLBACK OnThreadTimer(HWND, UINT, UINT_PTR idEvent, DWORD)
 {
-    ::KillTimer(NULL, idEvent);
+    ::KillTimer(nullptr, idEvent);
     auto it = Pending().find(idEvent);
     if (it == Pending().end())
         return;
@@ -33,14 +30,9 @@ BOOL CALLBACK CollectWindow(HWND hWnd, LPARAM lParam)
 
 void RunInModalLoop(std::function<void()> fn, UINT nDelayMs)
 {
-    const UINT_PTR id = ::SetTimer(NULL, 0, nDelayMs, &OnThreadTimer);
+    const UINT_PTR id = ::SetTimer(nullptr, 0, nDelayMs, &OnThreadTimer);
     Pending()[id] = std::move(fn);
 }
-
-namespace
-{
-const UINT kPollMs = 10;
-const int kPollTries = 500;
 
 void EndThreadDialogs()
 {
@@ -55,33 +47,10 @@ void EndThreadDialogs()
     }
 }
 
-void PollForDialog(const std::wstring& caption, std::function<void(HWND)> fn, int nTriesLeft, UINT nDelayMs)
-{
-    RunInModalLoop(
-        [=] {
-            if (HWND hDialog = FindThreadDialog(caption))
-                fn(hDialog);
-            else if (nTriesLeft > 0)
-                PollForDialog(caption, fn, nTriesLeft - 1, kPollMs);
-            else
-            {
-                ADD_FAILURE() << "no dialog captioned \"" << ::testing::PrintToString(caption) << "\" showed";
-                EndThreadDialogs();
-            }
-        },
-        nDelayMs);
-}
-}
-
-void RunWhenDialogShows(const std::wstring& caption, std::function<void(HWND hDialog)> fn, UINT nDelayMs)
-{
-    PollForDialog(caption, std::move(fn), kPollTries, nDelayMs);
-}
-
 void CancelPendingRuns()
 {
     for (const auto& entry : Pending())
-        ::KillTimer(NULL, entry.first);
+        ::KillTimer(nullptr, entry.first);
     Pending().clear();
 }
 
@@ -103,5 +72,5 @@ HWND FindThreadDialog(const std::wstring& caption)
         if (std::wstring(className) == L"#32770" && ::IsWindowVisible(hWnd) && WindowTextW(hWnd) == caption)
             return hWnd;
     }
-    return NULL;
+    return nullptr;
 }
