@@ -75,6 +75,14 @@ class Desktop:
                             path], input=shot.stdout, check=True, timeout=20)
         return shot.stdout
 
+    def window_screenshot(self, title, path):
+        """The window titled title with its frame, cropped from the screen, without metadata."""
+        (left, top, right, bottom), _ = self.frame(title)
+        subprocess.run(["import", "-display", self.display, "-window", "root", "-crop",
+                        "%dx%d+%d+%d" % (right - left, bottom - top, left, top), "+repage", "-strip", path],
+                       env=self.env(), stdin=subprocess.DEVNULL, check=True, timeout=20)
+        return path
+
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env(), stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=self.log, check=True, timeout=10)

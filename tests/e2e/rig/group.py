@@ -89,9 +89,14 @@ class Case:
         self.apps.append(app)
         return app
 
+    def start_program(self, exe, title, log_name, **env):
+        """Any program, its window titled title, in the prefix's environment with env added; Wine's
+        output goes to the case's file log_name."""
+        return self._start(App(self, exe, title, self.prefix.env(**env), log_name))
+
     def start_fixture(self):
         """The rig's own dialog, shaped like the program's."""
-        return self._start(App(self, self.group.fixture, FIXTURE_TITLE, self.prefix.env(), "fixture.log"))
+        return self.start_program(self.group.fixture, FIXTURE_TITLE, "fixture.log")
 
     def start_drevon(self, units=None, pads=1, pad_names=None, pad_faults=None, zantry=None, exe=None, wait=True):
         """Starts the program with the stand-in's settings and the virtual controller.

@@ -53,6 +53,10 @@ class WinePrefix:
             os.remove(target)
         shutil.copy2(path, target)
 
+    def drive_c(self, *parts):
+        """A path on the prefix's C: drive."""
+        return os.path.join(self.prefix, "drive_c", *parts)
+
     def env(self, **extra):
         env = dict(self.base_env)
         env.update(extra)

@@ -1,0 +1,163 @@
+"""The installer in a fresh prefix, silent as an administrator's script runs it: its files, its two
+Start-menu entries and its registration; the installed programs; an uninstall that takes away what
+it installed, and only that."""
+
+import os
+
+import pytest
+
+from download import FILES, check_simulator_drives_four_units, check_without_library, files_under, package_file
+from rig.checks import check, check_equal, wait_until
+from rig.prefix import windows_path
+from rig.view import IDOK, box_text, ok_button
+
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drevon"
+MENU = ("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
+ENTRIES = {"Drevon.lnk": "Drevon.exe", "Drevon (simulated units).lnk": "simulator\\Drevon.exe"}
+TOOLS = ("Tools", "Drevon")  # where /D= puts it: C:\Tools\Drevon
+TOOLS_PATH = "C:\\" + "\\".join(TOOLS)
+
+
+def wine(prefix, argv, timeout=60):
+    # Wine's menu builder would put the entries into the real desktop's menus.
+    return prefix.run(argv, timeout=timeout, WINEDLLOVERRIDES="winemenubuilder.exe=d")
+
+
+def registration(prefix):
+    """The uninstall key's values, or None when there is no such key."""
+    out = prefix.run(["reg", "query", UNINSTALL_KEY])
+    if out.returncode != 0:
+        return None
+    values = {}
+    for line in out.stdout.decode("utf-8", errors="replace").splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) == 3 and parts[1].startswith("REG_"):
+            values[parts[0]] = parts[2]
+    return values
+
+
+def menu_entries(prefix):
+    folder = prefix.drive_c(*MENU)
+    return sorted(n for n in os.listdir(folder) if n.startswith("Drevon")) if os.path.isdir(folder) else []
+
+
+def prefix_files(prefix):
+    # The temporary folders hold the uninstaller's copy of itself, which Windows drops at the next boot.
+    return [f for f in files_under(prefix.drive_c()) if "/Temp/" not in f and not f.startswith("windows/temp/")]
+
+
+@pytest.fixture(scope="session")
+def setup_exe(group):
+    """The installer the build packed, and its version."""
+    return package_file(group, "-setup.exe")
+
+
+@pytest.fixture
+def install(group, setup_exe):
+    """A function: install(*args) runs the installer silently with those arguments."""
+    def run(*args):
+        check_equal(wine(group.prefix, [setup_exe[0], "/S"] + list(args)).returncode, 0,
+                    "the silent installer's exit status")
+    return run
+
+
+@pytest.fixture
+def installed(group, install):
+    """Drevon installed silently to C:\\Tools\\Drevon, unless it already is; gives the folder."""
+    folder = group.prefix.drive_c(*TOOLS)
+    values = registration(group.prefix)
+    if not os.path.exists(os.path.join(folder, "Uninstall.exe")) or (values or {}).get("InstallLocation") != TOOLS_PATH:
+        install("/D=" + TOOLS_PATH)
+    return folder
+
+
+def uninstall_silently(case, folder, _version=None):
+    """Runs the uninstaller silently and waits for it: it runs from a copy of itself in the temporary
+    folder, so the first process ends before the work is done."""
+    check_equal(wine(case.prefix, [os.path.join(folder, "Uninstall.exe"), "/S"]).returncode, 0,
+                "the uninstaller's exit status")
+    wait_until(lambda: not os.path.exists(os.path.join(folder, "Uninstall.exe")) and registration(case.prefix) is None,
+               30, "the uninstall to finish")
+
+
+def users_library_message(view):
+    """The window, of those the uninstaller shows, that says the user's library stays."""
+    for w in view.windows:
+        if w["visible"] and any("ZantryLib.DLL stays" in t for t in box_text(w)):
+            return w
+    return None
+
+
+def uninstall_by_hand(case, folder, version):
+    """A user runs the uninstaller and clicks through it: it says that the maker's library stays."""
+    # The window's caption is the name, the word and the page's subcaption, a space.
+    app = case.start_program(os.path.join(folder, "Uninstall.exe"), "Drevon %s Uninstall " % version,
+                             "uninstall.log")
+
+    def next_button(text):
+        return lambda v: v.control(IDOK) is not None and v.control(IDOK)["text"] == text
+
+    app.wait_view(next_button("&Uninstall"), 20, "the uninstaller's confirm page")
+    app.click_control(IDOK)
+    box = users_library_message(app.wait_view(users_library_message, 20, "the message about ZantryLib.DLL"))
+    # The folder as the uninstaller was started: by the rig, through Wine's Z: drive.
+    check_equal(box_text(box), ["ZantryLib.DLL stays in %s: it is the transmitter maker's library, which "
+                                "Drevon did not install. Delete it yourself if you no longer need it."
+                                % windows_path(folder)], "the message")
+    app.click(*ok_button(box))
+    app.wait_view(next_button("&Close"), 20, "the finished page")
+    app.click_control(IDOK)
+    wait_until(lambda: not app.view().found, 10, "the uninstaller to close")
+
+
+def test_silent_install_places_files_menu_and_registration(group, setup_exe, installed):
+    prefix = group.prefix
+    check_equal(files_under(installed), sorted(FILES + ["Uninstall.exe"]), "installed files")
+    check_equal(menu_entries(prefix), sorted(ENTRIES), "Start-menu entries")
+    for entry, target in ENTRIES.items():
+        with open(os.path.join(prefix.drive_c(*MENU), entry), "rb") as f:
+            link = f.read()
+        path = "%s\\%s" % (TOOLS_PATH, target)
+        check(path.encode() in link or path.encode("utf-16-le") in link, "%s starts %s" % (entry, path))
+    values = registration(prefix)
+    check(values is not None, "the uninstaller is registered")
+    size_kib = sum(os.path.getsize(os.path.join(installed, f)) for f in files_under(installed)) // 1024
+    expected = {"DisplayName": "Drevon", "DisplayVersion": setup_exe[1], "Publisher": "Drevon",
+                "InstallLocation": TOOLS_PATH, "UninstallString": '"%s\\Uninstall.exe"' % TOOLS_PATH}
+    check_equal({k: values.get(k) for k in expected}, expected, "registration")
+    check(abs(int(values["EstimatedSize"], 16) - size_kib) <= 2, "EstimatedSize %s KiB against %d KiB"
+          % (values["EstimatedSize"], size_kib))
+
+
+def test_installed_simulator_drives_four_units(drevon, installed):
+    check_simulator_drives_four_units(drevon, installed)
+
+
+def test_installed_program_without_library(case, installed):
+    check_without_library(case, installed)
+
+
+@pytest.mark.parametrize("uninstall", [pytest.param(uninstall_silently, id="silent"),
+                                       pytest.param(uninstall_by_hand, id="by_hand")])
+def test_uninstall_keeps_the_users_library(case, setup_exe, installed, uninstall):
+    users = os.path.join(installed, "ZantryLib.DLL")
+    with open(users, "wb") as f:
+        f.write(b"the maker's library")
+    uninstall(case, installed, setup_exe[1])
+    check_equal(registration(case.prefix), None, "the registration after the uninstall")
+    check_equal(files_under(installed), ["ZantryLib.DLL"], "what the uninstall leaves in the folder")
+    check_equal(menu_entries(case.prefix), [], "Start-menu entries after the uninstall")
+    os.remove(users)
+    os.rmdir(installed)
+
+
+def test_default_install_then_uninstall_leaves_nothing(case, install):
+    before = prefix_files(case.prefix)
+    install()
+    folder = case.prefix.drive_c("Program Files", "Drevon")
+    check_equal(files_under(folder), sorted(FILES + ["Uninstall.exe"]), "files in the default folder")
+    uninstall_silently(case, folder)  # waits for the registration to go
+    check(not os.path.exists(folder), "the installation folder is gone")
+    after = prefix_files(case.prefix)
+    check_equal((sorted(set(after) - set(before)), sorted(set(before) - set(after))), ([], []),
+                "files left behind by the uninstall, and files of the prefix it took away")
