@@ -199,6 +199,8 @@ def test_main_job_draws_the_field_and_runs_one_at_a_time(group, case):
     check(not os.path.exists(second_out) and not os.path.exists(second_out + ".new"), "the second run made nothing")
     check(first.poll() is None, "the first run goes on")
     check_equal(first.wait(120), 0, "the first run's exit status")
+    check("[setup]" not in output(out) and "configure and build" not in output(out),
+          "the run on the built tree set up and built nothing")
     pixels = colour_pixels(os.path.join(out, "field.png"))
     check(min(pixels) > 300, "field.png shows four tracks in the bands' colours (pixels %r)" % pixels)
     with open(os.path.join(out, "summary.txt")) as f:
