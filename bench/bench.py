@@ -37,7 +37,7 @@ from rig.journals import now
 from rig.prefix import ROOT, SCRIPTS, windows_path
 from rig.processes import process_of, tear_down_on_signals
 from rig.rules import expected_rows
-from rig.view import BANDS, MAIN_TITLE
+from rig.view import BANDS, FIELD_TITLE, MAIN_TITLE
 
 STICK = (-800, -900)      # forward-left, no button: boost off and one command for each band
 STICK_LINE = "LF"
@@ -183,6 +183,20 @@ class Bench:
         return {"period": period_figures(ticks.periods(active["begin"], active["end"]), PERIOD),
                 "span": summary(spans, 1e6), "ticks": count}
 
+    def field(self):
+        """As the deflected phase of ticks, with the stand-in's field view open and its poses
+        journaled: the tick span the view leaves."""
+        app, pid, server = self._launch(ZANTRY_FIELD="1")
+        check(app.view().window(FIELD_TITLE) is not None, "the field view is open")
+        active = self._phase(pid, server, *STICK)
+        check(app.view().foreground_is_main(), "the dialog stayed in front with the field view open")
+        self.app.pad.set()
+        self.s.stop()
+        ticks = Ticks(read_events(self.app.pad_journal.path), read_events(self.app.journal.path))
+        spans, count = ticks.spans(active["begin"], active["end"], SENDS_PER_TICK)
+        check(count > 0 and len(spans) >= 0.95 * count, "only %d of %d ticks sent to all four bands" % (len(spans), count))
+        return {"span": summary(spans, 1e6), "cpu": active["cpu_pct"]}
+
     def cpu(self):
         """The load with no journal: stick centred with the controller's state held in memory (the
         program's own load), then centred and deflected with the state read from its file on
@@ -237,13 +251,14 @@ def measure(arch, args):
         startup = bench.measure("startup", bench.startup)
         run = bench.measure("ticks", bench.ticks)
         serial = bench.measure("serial", bench.serial_ticks)
+        field = bench.measure("field", bench.field)
         cpu = bench.measure("cpu", bench.cpu)
         floor = bench.measure("floor", bench.floor)
         allocations = bench.measure("unit", bench.allocations)
     span = run.pop("span")
     ratio = {q: span[q] / floor[q] for q in ("p50", "p99")}
     added = {"p50": span["p50"] - floor["p50"]}
-    return dict(run, arch=arch, startup=startup, cpu=cpu, serial=serial,
+    return dict(run, arch=arch, startup=startup, cpu=cpu, serial=serial, field=field,
                 span={"tick": span, "floor": floor, "ratio": ratio, "added": added}, allocations=allocations)
 
 
@@ -260,7 +275,7 @@ def machine():
 # The table: (label, figure from one architecture's results, target text, whether it is met).
 def _rows(r):
     period, centred, span, cpu = r["period"], r["period_centred"], r["span"], r["cpu"]
-    alloc, start, serial = r["allocations"], r["startup"], r.get("serial")
+    alloc, start, serial, field = r["allocations"], r["startup"], r.get("serial"), r["field"]["span"]
     return [
         ("tick period mean, stick deflected (ms)", "%.2f (%+.2f %%)" % (period["mean"], period["mean_error_pct"]),
          "100 ± 2 %", abs(period["mean_error_pct"]) <= 2),
@@ -271,6 +286,8 @@ def _rows(r):
             centred["mean"], centred["max"], centred["jitter_p99"]), "", None),
         ("tick span p50 / p99 (µs)", "%.0f / %.0f" % (span["tick"]["p50"], span["tick"]["p99"]), "p99 ≤ 1000",
          span["tick"]["p99"] <= 1000),
+        ("tick span, field view open, p50 / p99 (µs)", "%.0f / %.0f" % (field["p50"], field["p99"]), "p99 ≤ 1000",
+         field["p99"] <= 1000),
         ("four serial units: tick span p50 / p99 (µs)",
          "%.0f / %.0f" % (serial["span"]["p50"], serial["span"]["p99"]) if serial else "-", "p99 ≤ 1000",
          serial["span"]["p99"] <= 1000 if serial else None),
@@ -351,7 +368,7 @@ def main(argv):
             print(table(json.load(f), args.markdown))
         return 0
     # A run that hangs or is stopped still takes its displays and servers down.
-    tear_down_on_signals(int(len(args.arch) * (5 * args.seconds + 10 * args.launches + 300)))
+    tear_down_on_signals(int(len(args.arch) * (6 * args.seconds + 10 * args.launches + 300)))
     results = {"machine": machine(), "seconds": args.seconds, "archs": []}
     for arch in args.arch:
         if not args.no_build:

@@ -22,7 +22,7 @@ PACKAGES=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-i686
   binutils-mingw-w64-x86-64
   wine wine64 wine32:i386 xvfb openbox xdotool x11-utils imagemagick fonts-ipafont-gothic locales
-  googletest cmake ninja-build python3 python3-pytest g++ file shellcheck nsis
+  googletest cmake ninja-build python3 python3-matplotlib python3-pytest g++ file shellcheck nsis
   clang libclang-rt-14-dev
   gcc-avr avr-libc simavr libsimavr-dev libelf-dev
 )

@@ -102,6 +102,7 @@ public:
     {
         PadSettings settings = DefaultPadSettings();
         int count = ReadCount();
+        settings.keyboard = ReadKeyboard();
         std::vector<std::string> names = ReadList("VPAD_NAMES", IsValidName, "a name of 1 to 259 bytes");
         std::vector<std::string> guids =
             ReadList("VPAD_GUIDS", IsValidGuid, "a GUID such as {12345678-0000-0000-0000-504944564944}");
@@ -109,6 +110,8 @@ public:
         for (int i = 0; i < count; ++i)
         {
             Controller controller = DefaultController(i);
+            if (i == 0 && settings.keyboard)
+                controller.productName = KEYBOARD_STICK_NAME;
             if (i < static_cast<int>(names.size()))
                 controller.productName = names[i];
             if (i < static_cast<int>(guids.size()))
@@ -156,6 +159,17 @@ private:
             return 1;
         }
         return static_cast<int>(*count);
+    }
+
+    bool ReadKeyboard()
+    {
+        std::optional<std::string> text = m_lookup("VPAD_KEYBOARD");
+        if (!text || *text == "0")
+            return false;
+        if (*text == "1")
+            return true;
+        Complain("VPAD_KEYBOARD", *text, "0 or 1", "0");
+        return false;
     }
 
     std::vector<std::string> ReadList(const char* name, bool (*isValid)(const std::string&), const char* expected)

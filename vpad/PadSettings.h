@@ -14,6 +14,8 @@ namespace vpad {
 const int MAX_CONTROLLERS = 32;
 // Room for the terminating zero in DIDEVICEINSTANCEA's 260-byte name fields.
 const size_t MAX_NAME_BYTES = 259;
+// Controller 0's name when the keyboard drives it, unless VPAD_NAMES gives one: it tells the keys.
+const char* const KEYBOARD_STICK_NAME = "Keyboard stick (arrows, Z boost, X stop)";
 
 struct Controller
 {
@@ -49,6 +51,7 @@ struct PadSettings
     std::array<Fault, FAULT_POINT_COUNT> faults;
     std::string journalPath;
     std::string stateFilePath;
+    bool keyboard = false; // controller 0 follows the keyboard, not the state file
 };
 
 Controller DefaultController(int index);

@@ -1,5 +1,6 @@
 #include "vpad/VirtualDevice.h"
 
+#include "vpad/KeyboardStick.h"
 #include "vpad/VirtualDirectInput.h"
 #include "vpad/VirtualPad.h"
 
@@ -251,6 +252,7 @@ HRESULT STDMETHODCALLTYPE CVirtualDevice::GetDeviceState(DWORD cbData, LPVOID lp
 }
 
 // Controller 0 follows the state source, clamped to the range; every other axis rests in the middle.
+// The keyboard counts only while the bound window is in front, as keys typed elsewhere are not ours.
 void CVirtualDevice::FillState(DIJOYSTATE2& state) const
 {
     std::memset(&state, 0, sizeof(state));
@@ -262,7 +264,11 @@ void CVirtualDevice::FillState(DIJOYSTATE2& state) const
         pov = POV_CENTRED;
     if (m_nPad != 0)
         return;
-    PadState source = CVirtualPad::Instance().CurrentState();
+    CVirtualPad& pad = CVirtualPad::Instance();
+    PadState source =
+        pad.Settings().keyboard
+            ? CKeyboardStick::StateOf(InForeground() ? CKeyboardStick::HeldKeys() : StickKeys(), m_lMin, m_lMax)
+            : pad.CurrentState();
     state.lX = std::clamp<LONG>(source.lX, m_lMin, m_lMax);
     state.lY = std::clamp<LONG>(source.lY, m_lMin, m_lMax);
     for (int i = 0; i < PAD_BUTTON_COUNT; ++i)

@@ -25,6 +25,11 @@ void SetStateFile(const std::string& path)
     CVirtualPad::Instance().Settings().stateFilePath = path;
 }
 
+void SetKeyboard(bool bOn)
+{
+    CVirtualPad::Instance().Settings().keyboard = bOn;
+}
+
 void SetJournalFile(const std::string& path)
 {
     CVirtualPad& pad = CVirtualPad::Instance();

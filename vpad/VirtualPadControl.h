@@ -17,6 +17,8 @@ void SetControllers(const std::vector<Controller>& controllers);
 // Controller 0's state, when no state file is set.
 void SetState(const PadState& state);
 void SetStateFile(const std::string& path);
+// As VPAD_KEYBOARD: controller 0 follows the keyboard (its name stays as set).
+void SetKeyboard(bool bOn);
 void SetJournalFile(const std::string& path);
 void InjectFault(FaultPoint point, HRESULT hr, int fromCall = 1);
 

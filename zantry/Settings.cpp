@@ -115,6 +115,7 @@ const NumberSetting NUMBER_SETTINGS[] = {
     {"DELAY_MS", &ZantrySettings::nDelayMs, 0, 10000},
     {"HOLD_MS", &ZantrySettings::nHoldMs, 1, 60000},
     {"SERIAL_GREET_MS", &ZantrySettings::nSerialGreetMs, 100, 10000},
+    {"FIELD", &ZantrySettings::nField, 0, 1},
 };
 
 struct UnitListSetting
@@ -409,7 +410,7 @@ std::string DescribeSettings(const ZantrySettings& settings)
            " info_fail_band=" + JoinNumbers(settings.infoFailBandUnits) +
            " command_every=" + std::to_string(settings.nCommandFailEvery) +
            " delay_ms=" + std::to_string(settings.nDelayMs) + " hold_ms=" + std::to_string(settings.nHoldMs) +
-           DescribeSerialSettings(settings);
+           " field=" + std::to_string(settings.nField) + DescribeSerialSettings(settings);
 }
 
 std::string DescribeSerialSettings(const ZantrySettings& settings)

@@ -3,6 +3,7 @@
 #include "zantry/ZantryStatus.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -80,6 +81,8 @@ int CSimulator::Close(TxHandle hTransmitter, int nReserved)
     int nStatus = ZANTRY_BAD_HANDLE;
     if (pUnit != nullptr)
     {
+        // Nothing drives the model once its unit is closed.
+        pUnit->model.Command(CUnitModel::STOP_CODE, CUnitModel::Clock::now());
         pUnit->hHandle = 0;
         nStatus = ZANTRY_OK;
         // Once nothing is held, as after a rescan's closes, refused units are tried again.
@@ -90,6 +93,8 @@ int CSimulator::Close(TxHandle hTransmitter, int nReserved)
         }
     }
     Journal("TxClose" + Field("h", hTransmitter) + Field("reserved", nReserved), pUnit, nStatus);
+    if (nStatus == ZANTRY_OK)
+        JournalPose(*pUnit, CUnitModel::Clock::now());
     return nStatus;
 }
 
@@ -109,6 +114,8 @@ int CSimulator::Command(TxHandle hTransmitter, int nCode, int nReserved)
         pUnit->model.Command(nCode, CUnitModel::Clock::now());
     Journal("TxCommand" + Field("h", hTransmitter) + Field("code", nCode) + Field("reserved", nReserved), pUnit,
             nStatus);
+    if (nStatus == ZANTRY_OK)
+        JournalPose(*pUnit, CUnitModel::Clock::now());
     return nStatus;
 }
 
@@ -157,8 +164,10 @@ int CSimulator::Boost(TxHandle hTransmitter, int nOn)
     else if (nOn != 0 && nOn != 1)
         nStatus = ZANTRY_BAD_BOOST;
     else
-        pUnit->model.SetBoost(nOn == 1);
+        pUnit->model.SetBoost(nOn == 1, CUnitModel::Clock::now());
     Journal("TxBoost" + Field("h", hTransmitter) + Field("on", nOn), pUnit, nStatus);
+    if (nStatus == ZANTRY_OK)
+        JournalPose(*pUnit, CUnitModel::Clock::now());
     return nStatus;
 }
 
@@ -166,6 +175,40 @@ bool CSimulator::HasFreeUnit() const
 {
     return std::any_of(m_units.begin(), m_units.end(),
                        [](const Unit& unit) { return unit.hHandle == 0 && !unit.bRefused; });
+}
+
+std::vector<ModelPose> CSimulator::Poses() const
+{
+    const CUnitModel::Clock::time_point now = CUnitModel::Clock::now();
+    std::vector<ModelPose> poses;
+    poses.reserve(m_units.size());
+    for (const Unit& unit : m_units)
+        poses.push_back(unit.model.PoseAt(now));
+    return poses;
+}
+
+void CSimulator::JournalField()
+{
+    const CUnitModel::Clock::time_point now = CUnitModel::Clock::now();
+    for (const Unit& unit : m_units)
+    {
+        const int nSlot = FieldSlotOf(unit.model.Band());
+        char colour[16];
+        std::snprintf(colour, sizeof(colour), " colour=#%06X", static_cast<unsigned>(SlotColourOf(nSlot)));
+        JournalPose(unit, now, Field("slot", nSlot) + colour + Field("edge", static_cast<int>(FIELD_HALF_SIZE)));
+    }
+}
+
+// Where the model is as the call returns; only with the field on, so other journals keep their shape.
+void CSimulator::JournalPose(const Unit& unit, CUnitModel::Clock::time_point now, const std::string& extra)
+{
+    if (m_settings.nField == 0 || !m_journal.IsOpen())
+        return;
+    const ModelPose pose = unit.model.PoseAt(now);
+    char text[128];
+    std::snprintf(text, sizeof(text), " x=%.3f y=%.3f heading=%.0f speed=%.1f boost=%d stopped=%d", pose.position.x,
+                  pose.position.y, pose.dHeading, pose.dSpeed, pose.bBoosted ? 1 : 0, pose.bStopped ? 1 : 0);
+    m_journal.Write("model" + Field("unit", &unit - m_units.data()) + Field("band", unit.model.Band()) + extra + text);
 }
 
 CSimulator::Unit* CSimulator::UnitFor(TxHandle hTransmitter)

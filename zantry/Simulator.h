@@ -25,6 +25,10 @@ public:
 
     // True while an open would reach a unit (one no handle holds and not refused).
     bool HasFreeUnit() const;
+    // Every unit's model as it is now, in unit order.
+    std::vector<ModelPose> Poses() const;
+    // With the field on, one "model" line per unit with its slot's colour and start: the field's legend.
+    void JournalField();
 
 private:
     struct Unit
@@ -42,6 +46,7 @@ private:
     TxHandle NextHandle();
     void Delay() const;
     void Journal(const std::string& call, const Unit* pUnit, int nStatus);
+    void JournalPose(const Unit& unit, CUnitModel::Clock::time_point now, const std::string& extra = std::string());
 
     ZantrySettings m_settings;
     CJournal& m_journal;

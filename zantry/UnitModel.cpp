@@ -1,7 +1,7 @@
 #include "UnitModel.h"
 
 CUnitModel::CUnitModel(std::uint8_t byBand, Clock::duration hold)
-    : m_byBand(byBand), m_hold(hold), m_nLastCommand(NO_COMMAND), m_bBoost(false), m_moveUntil()
+    : m_byBand(byBand), m_hold(hold), m_nLastCommand(NO_COMMAND), m_field(StartPointOf(FieldSlotOf(byBand)))
 {
 }
 
@@ -13,12 +13,15 @@ std::uint8_t CUnitModel::Band() const
 void CUnitModel::Command(int nCode, Clock::time_point now)
 {
     m_nLastCommand = nCode;
-    m_moveUntil = nCode == STOP_CODE ? now : now + m_hold;
+    if (nCode == STOP_CODE)
+        m_field.Stop(now);
+    else
+        m_field.Drive(nCode, now, now + m_hold);
 }
 
-void CUnitModel::SetBoost(bool on)
+void CUnitModel::SetBoost(bool on, Clock::time_point now)
 {
-    m_bBoost = on;
+    m_field.SetBoost(on, now);
 }
 
 int CUnitModel::LastCommand() const
@@ -28,10 +31,21 @@ int CUnitModel::LastCommand() const
 
 bool CUnitModel::IsBoosted() const
 {
-    return m_bBoost;
+    return m_field.IsBoosted();
 }
 
 bool CUnitModel::IsMoving(Clock::time_point now) const
 {
-    return m_nLastCommand != NO_COMMAND && now < m_moveUntil;
+    return m_field.IsMoving(now);
+}
+
+ModelPose CUnitModel::PoseAt(Clock::time_point now) const
+{
+    return ModelPose{m_byBand,
+                     FieldSlotOf(m_byBand),
+                     m_field.PositionAt(now),
+                     m_field.Heading(),
+                     m_field.SpeedAt(now),
+                     m_field.IsBoosted(),
+                     m_nLastCommand == STOP_CODE};
 }

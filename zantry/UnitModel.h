@@ -1,7 +1,21 @@
 #pragma once
 
+#include "zantry/FieldModel.h"
+
 #include <chrono>
 #include <cstdint>
+
+// What a model shows at one moment, for the field view and the journal.
+struct ModelPose
+{
+    std::uint8_t byBand;
+    int nSlot;
+    FieldPoint position;
+    double dHeading;
+    double dSpeed;
+    bool bBoosted;
+    bool bStopped; // the last command was stop
+};
 
 // The simulated model behind one transmitter unit: it moves for a short hold time after each
 // command, as a toy transmitter's burst does, and stops at once on the stop code.
@@ -17,16 +31,16 @@ public:
 
     std::uint8_t Band() const;
     void Command(int nCode, Clock::time_point now);
-    void SetBoost(bool on);
+    void SetBoost(bool on, Clock::time_point now);
 
     int LastCommand() const;
     bool IsBoosted() const;
     bool IsMoving(Clock::time_point now) const;
+    ModelPose PoseAt(Clock::time_point now) const;
 
 private:
     std::uint8_t m_byBand;
     Clock::duration m_hold;
     int m_nLastCommand;
-    bool m_bBoost;
-    Clock::time_point m_moveUntil;
+    CFieldModel m_field;
 };

@@ -5,6 +5,9 @@
 #include "zantry/Simulator.h"
 
 #include <cstdio>
+#ifdef _WIN32
+#include "zantry/FieldView.h"
+#endif
 #include <mutex>
 
 // The five exported entries. The settings are read once, at the first call, not while the
@@ -27,6 +30,19 @@ struct Library
     bool ForSerial(TxHandle hTransmitter) const { return serial.Holds(hTransmitter); }
 };
 
+// The poses go into the journal; the view, on its own thread, takes a copy of them under the lock.
+void StartField(Library& library)
+{
+    library.simulator.JournalField();
+#ifdef _WIN32
+    if (!CFieldView::Start([&library] {
+            std::lock_guard<std::mutex> guard(library.lock);
+            return library.simulator.Poses();
+        }))
+        library.journal.Write("error ZantryLib: the field view cannot start");
+#endif
+}
+
 // Never destroyed: a caller may still close its handles while the process's statics go away.
 Library& TheLibrary()
 {
@@ -44,6 +60,8 @@ Library& TheLibrary()
             pNew->journal.Write("error " + error);
         }
         std::fflush(stderr);
+        if (settings.nField != 0)
+            StartField(*pNew);
         return pNew;
     }();
     return *pLibrary;

@@ -111,6 +111,7 @@ TEST(PadSettings, EachBadSettingGivesOneLineAndItsDefault)
         {"VPAD_FAULTS", "Poll,Acquire"},
         {"VPAD_FAULTS", "Poll=0x00000001"},
         {"VPAD_FAULTS", "Poll=lost"},
+        {"VPAD_KEYBOARD", "yes"},
     };
     const vpad::PadSettings defaults = vpad::DefaultPadSettings();
     for (const Case& c : cases)
@@ -125,7 +126,27 @@ TEST(PadSettings, EachBadSettingGivesOneLineAndItsDefault)
                   vpad::FormatGuid(defaults.controllers[0].guidProduct));
         for (const vpad::Fault& fault : result.settings.faults)
             EXPECT_FALSE(fault.active);
+        EXPECT_FALSE(result.settings.keyboard);
     }
+}
+
+TEST(PadSettings, KeyboardNamesControllerZeroUnlessNamesSayOtherwise)
+{
+    ReadResult keyboard = Read({{"VPAD_KEYBOARD", "1"}, {"VPAD_COUNT", "2"}});
+    EXPECT_EQ(keyboard.errors, "");
+    EXPECT_TRUE(keyboard.settings.keyboard);
+    ASSERT_EQ(keyboard.settings.controllers.size(), 2u);
+    EXPECT_EQ(keyboard.settings.controllers[0].productName, "Keyboard stick (arrows, Z boost, X stop)");
+    EXPECT_EQ(keyboard.settings.controllers[1].productName, "Virtual Pad 2");
+
+    ReadResult named = Read({{"VPAD_KEYBOARD", "1"}, {"VPAD_NAMES", "My keys"}});
+    EXPECT_TRUE(named.settings.keyboard);
+    EXPECT_EQ(named.settings.controllers[0].productName, "My keys");
+
+    ReadResult off = Read({{"VPAD_KEYBOARD", "0"}});
+    EXPECT_EQ(off.errors, "");
+    EXPECT_FALSE(off.settings.keyboard);
+    EXPECT_EQ(off.settings.controllers[0].productName, "Virtual Pad 1");
 }
 
 // Found by the settings fuzzer: a value may hold line breaks, which split its complaint.

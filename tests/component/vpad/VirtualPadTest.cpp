@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,55 @@ TEST_F(VirtualPadTest, StateFileDrivesControllerZeroClampedToTheRange)
         EXPECT_EQ(state.lY, -1000);
     }
     std::remove(path.c_str());
+}
+
+// Keys pressed as the user's hands would, through the system's input queue.
+void TypeKeys(std::initializer_list<WORD> keys, bool bDown)
+{
+    std::vector<INPUT> inputs;
+    for (WORD key : keys)
+    {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = bDown ? 0 : KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+TEST_F(VirtualPadTest, KeyboardStickFollowsTheHeldKeysOnlyWhileItsWindowIsInFront)
+{
+    vpad::SetKeyboard(true);
+    CTopLevelWindow window;
+    CTopLevelWindow other;
+    OpenPad(0);
+    // Background use, so the device stays acquired while the other window is in front.
+    ASSERT_EQ(m_pDevice->SetCooperativeLevel(window.Get(), DISCL_NONEXCLUSIVE | DISCL_BACKGROUND), DI_OK);
+    ASSERT_EQ(m_pDevice->Acquire(), DI_OK);
+    DIJOYSTATE2 state;
+
+    window.BringToFront();
+    TypeKeys({VK_UP, VK_LEFT, 'Z'}, true);
+    ASSERT_EQ(ReadInto(state), DI_OK);
+    EXPECT_EQ(state.lX, -1000);
+    EXPECT_EQ(state.lY, -1000);
+    EXPECT_EQ(std::vector<int>(state.rgbButtons, state.rgbButtons + 3), (std::vector<int>{0x80, 0, 0}));
+
+    other.BringToFront();
+    ASSERT_EQ(ReadInto(state), DI_OK);
+    EXPECT_EQ(state.lX, 0);
+    EXPECT_EQ(state.lY, 0);
+    EXPECT_EQ(state.rgbButtons[0], 0);
+
+    window.BringToFront();
+    TypeKeys({VK_UP, VK_LEFT, 'Z'}, false);
+    TypeKeys({VK_DOWN, 'X'}, true);
+    ASSERT_EQ(ReadInto(state), DI_OK);
+    TypeKeys({VK_DOWN, 'X'}, false);
+    EXPECT_EQ(state.lX, 0);
+    EXPECT_EQ(state.lY, 1000);
+    EXPECT_EQ(std::vector<int>(state.rgbButtons, state.rgbButtons + 3), (std::vector<int>{0, 0x80, 0}));
 }
 
 TEST_F(VirtualPadTest, OnlyControllerZeroMovesAndTheDefaultRangeIsDirectInputs)

@@ -8,7 +8,7 @@
 namespace {
 
 const std::string DEFAULTS = "units=27,35,45,57 open_fail=- open_zero=- info_fail=- info_fail_band=- "
-                             "command_every=0 delay_ms=0 hold_ms=150";
+                             "command_every=0 delay_ms=0 hold_ms=150 field=0";
 
 SettingEntry Env(const std::string& key, const std::string& value)
 {
@@ -36,10 +36,10 @@ const SettingsCase kSettingsCases[] = {
     {"seventeen units", {Env("UNITS", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17")}, DEFAULTS, 1},
     {"every fault",
      {Env("FAULT_OPEN_FAIL", "1,3"), Env("FAULT_OPEN_ZERO", "2"), Env("FAULT_INFO_FAIL", "0"),
-      Env("FAULT_INFO_FAIL_BAND", " 3 "), Env("FAULT_COMMAND_EVERY", "3"), Env("DELAY_MS", "20"),
-      Env("HOLD_MS", "500")},
+      Env("FAULT_INFO_FAIL_BAND", " 3 "), Env("FAULT_COMMAND_EVERY", "3"), Env("DELAY_MS", "20"), Env("HOLD_MS", "500"),
+      Env("FIELD", "1")},
      "units=27,35,45,57 open_fail=1,3 open_zero=2 info_fail=0 info_fail_band=3 command_every=3 delay_ms=20 "
-     "hold_ms=500",
+     "hold_ms=500 field=1",
      0},
     {"a unit list that does not parse", {Env("FAULT_OPEN_FAIL", "1,x")}, DEFAULTS, 1},
     {"a unit beyond the list", {Env("FAULT_INFO_FAIL", "4")}, DEFAULTS, 1},
@@ -48,9 +48,9 @@ const SettingsCase kSettingsCases[] = {
      "units=27,35,45,57,40 open_fail=4 ",
      0},
     {"numbers out of range",
-     {Env("FAULT_COMMAND_EVERY", "3x"), Env("DELAY_MS", "10001"), Env("HOLD_MS", "0")},
+     {Env("FAULT_COMMAND_EVERY", "3x"), Env("DELAY_MS", "10001"), Env("HOLD_MS", "0"), Env("FIELD", "2")},
      DEFAULTS,
-     3},
+     4},
     {"the later entry wins", {Env("UNITS", "27"), Env("UNITS", "35")}, "units=35 ", 0},
     {"a bad later entry gives the default", {Env("UNITS", "27"), Env("UNITS", "x")}, DEFAULTS, 1},
     {"an unknown key", {Env("BOGUS", "1")}, DEFAULTS, 1},

@@ -31,10 +31,10 @@ TEST(UnitModelTest, KeepsBoostApartFromCommands)
 {
     CUnitModel model(27, milliseconds(150));
     EXPECT_FALSE(model.IsBoosted());
-    model.SetBoost(true);
+    model.SetBoost(true, CUnitModel::Clock::time_point{});
     model.Command(9, CUnitModel::Clock::time_point{});
     EXPECT_TRUE(model.IsBoosted());
-    model.SetBoost(false);
+    model.SetBoost(false, CUnitModel::Clock::time_point{});
     EXPECT_FALSE(model.IsBoosted());
     EXPECT_EQ(27, model.Band());
 }

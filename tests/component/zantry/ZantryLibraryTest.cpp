@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -238,7 +239,7 @@ TEST(ZantryLibrary, JournalsEveryCallWithItsHandleBandArgumentsAndResult)
     const Lines start = StartedJournal();
     ASSERT_FALSE(start.empty());
     EXPECT_EQ("start units=27,35,45,57 open_fail=- open_zero=- info_fail=- info_fail_band=- command_every=0 "
-              "delay_ms=0 hold_ms=150",
+              "delay_ms=0 hold_ms=150 field=0",
               start[0]);
 
     const JournalMark mark;
@@ -457,3 +458,50 @@ TEST(SerialPorts, OnlyAnOpenSerialPortMakesAUnit)
     EXPECT_EQ(expected, events);
     CloseAll({simulated.hHandle});
 }
+
+namespace {
+
+// The lines of the journal that start with prefix.
+Lines LinesStarting(const Lines& lines, const std::string& prefix)
+{
+    Lines found;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+                 [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    return found;
+}
+
+// ZANTRY_FIELD=1
+TEST(Field, JournalsTheFieldThenEachModelsPoseAndClosingStopsIt)
+{
+    const Lines start = LinesStarting(StartedJournal(), "model ");
+    EXPECT_EQ((Lines{
+                  "model unit=0 band=27 slot=0 colour=#D62728 edge=10 "
+                  "x=-6.000 y=-8.000 heading=0 speed=0.0 boost=0 stopped=0",
+                  "model unit=1 band=35 slot=1 colour=#2CA02C edge=10 "
+                  "x=-2.000 y=-8.000 heading=0 speed=0.0 boost=0 stopped=0",
+                  "model unit=2 band=45 slot=2 colour=#1F77B4 edge=10 "
+                  "x=2.000 y=-8.000 heading=0 speed=0.0 boost=0 stopped=0",
+                  "model unit=3 band=57 slot=3 colour=#FF7F0E edge=10 "
+                  "x=6.000 y=-8.000 heading=0 speed=0.0 boost=0 stopped=0",
+              }),
+              start);
+
+    const JournalMark mark;
+    const Opened opened = OpenOne();
+    ASSERT_EQ(0, opened.nStatus);
+    TxBoost(opened.hHandle, 1);
+    TxCommand(opened.hHandle, 3, 0);
+    TxCommand(opened.hHandle, 8, 0); // refused: no pose
+    TxClose(opened.hHandle, 0);
+    const Lines lines = mark.NewLines();
+    const Lines poses = LinesStarting(lines, "model ");
+    ASSERT_EQ(3u, poses.size());
+    EXPECT_EQ("model unit=0 band=27 x=-6.000 y=-8.000 heading=0 speed=0.0 boost=1 stopped=0", poses[0]);
+    EXPECT_EQ(0u, poses[1].find("model unit=0 band=27 x=-6.000 y=-8.000 heading=90 speed=2.0 boost=1 stopped=0"))
+        << poses[1];
+    EXPECT_NE(std::string::npos, poses[2].find(" heading=90 speed=0.0 boost=1 stopped=1")) << poses[2];
+    // Each pose follows the call it belongs to.
+    EXPECT_EQ(0u, lines[lines.size() - 2].find("TxClose ")) << lines[lines.size() - 2];
+}
+
+} // namespace

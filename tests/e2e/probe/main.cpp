@@ -142,6 +142,13 @@ int Repaint(const wchar_t* title)
     std::printf("%s\n", json.Text().c_str());
     return bRedrawn ? 0 : 1;
 }
+
+// As the user's close: the window gets WM_CLOSE and the program ends its own way.
+int Close(const wchar_t* title)
+{
+    HWND hMain = FindWindowW(nullptr, title);
+    return hMain != nullptr && PostMessageW(hMain, WM_CLOSE, 0, 0) ? 0 : 1;
+}
 }
 
 int main()
@@ -156,7 +163,9 @@ int main()
         return Rescan(argv[2], std::wcstol(argv[3], nullptr, 10), std::wcstol(argv[4], nullptr, 10));
     if (argc == 3 && lstrcmpW(argv[1], L"repaint") == 0)
         return Repaint(argv[2]);
+    if (argc == 3 && lstrcmpW(argv[1], L"close") == 0)
+        return Close(argv[2]);
     std::fprintf(stderr, "usage: e2e-probe state TITLE | figures TITLE | rescan TITLE COUNT PAUSE_MS"
-                         " | repaint TITLE\n");
+                         " | repaint TITLE | close TITLE\n");
     return 2;
 }

@@ -160,5 +160,10 @@ class App:
         time.sleep(seconds)
         check_equal(self.journal.sends(mark), [], what)
 
+    def close(self):
+        """Posts WM_CLOSE to the window, as the user's close does, so the program ends its own way;
+        True if the window was there to take it."""
+        return self._probe("close", self.title, timeout=20).returncode == 0
+
     def stop(self):
         self.host.processes.stop(self.proc)
