@@ -1,5 +1,6 @@
 #include "SerialUnits.h"
 
+#include "zantry/UnitHandles.h"
 #include "zantry/ZantryStatus.h"
 
 #include <algorithm>
@@ -152,29 +153,17 @@ int CSerialUnits::Boost(TxHandle hTransmitter, int nOn)
 
 CSerialUnits::Unit* CSerialUnits::UnitFor(TxHandle hTransmitter)
 {
-    return const_cast<Unit*>(static_cast<const CSerialUnits*>(this)->UnitFor(hTransmitter));
+    return FindUnitByHandle(m_units.data(), m_units.data() + m_units.size(), hTransmitter);
 }
 
 const CSerialUnits::Unit* CSerialUnits::UnitFor(TxHandle hTransmitter) const
 {
-    if (hTransmitter == 0)
-        return nullptr;
-    for (const Unit& unit : m_units)
-    {
-        if (unit.hHandle == hTransmitter)
-            return &unit;
-    }
-    return nullptr;
+    return FindUnitByHandle(m_units.data(), m_units.data() + m_units.size(), hTransmitter);
 }
 
 TxHandle CSerialUnits::NextHandle()
 {
-    for (;;)
-    {
-        const TxHandle hCandidate = m_hNext++;
-        if (hCandidate != 0 && UnitFor(hCandidate) == nullptr)
-            return hCandidate;
-    }
+    return NextFreeHandle(m_hNext, m_units.data(), m_units.data() + m_units.size());
 }
 
 void CSerialUnits::Journal(const std::string& call, const Unit* pUnit, int nStatus)

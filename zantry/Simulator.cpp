@@ -1,5 +1,6 @@
 #include "Simulator.h"
 
+#include "zantry/UnitHandles.h"
 #include "zantry/ZantryStatus.h"
 
 #include <algorithm>
@@ -213,25 +214,12 @@ void CSimulator::JournalPose(const Unit& unit, CUnitModel::Clock::time_point now
 
 CSimulator::Unit* CSimulator::UnitFor(TxHandle hTransmitter)
 {
-    if (hTransmitter == 0)
-        return nullptr;
-    for (Unit& unit : m_units)
-    {
-        if (unit.hHandle == hTransmitter)
-            return &unit;
-    }
-    return nullptr;
+    return FindUnitByHandle(m_units.data(), m_units.data() + m_units.size(), hTransmitter);
 }
 
 TxHandle CSimulator::NextHandle()
 {
-    // Never 0 and never one still open, even once the counter wraps.
-    for (;;)
-    {
-        const TxHandle hCandidate = m_hNext++;
-        if (hCandidate != 0 && UnitFor(hCandidate) == nullptr)
-            return hCandidate;
-    }
+    return NextFreeHandle(m_hNext, m_units.data(), m_units.data() + m_units.size());
 }
 
 void CSimulator::Delay() const

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "transmitter/ZantryLib.h"
+
+// Both kinds of unit hand out handles the same way: each unit holds its open handle in hHandle,
+// 0 when it is free, and 0 is never a handle.
+template <class Unit>
+Unit* FindUnitByHandle(Unit* pFirst, Unit* pEnd, TxHandle hTransmitter)
+{
+    if (hTransmitter == 0)
+        return nullptr;
+    for (Unit* pUnit = pFirst; pUnit != pEnd; ++pUnit)
+    {
+        if (pUnit->hHandle == hTransmitter)
+            return pUnit;
+    }
+    return nullptr;
+}
+
+// Never 0 and never one still open, even once the counter wraps.
+template <class Unit>
+TxHandle NextFreeHandle(TxHandle& hNext, const Unit* pFirst, const Unit* pEnd)
+{
+    for (;;)
+    {
+        const TxHandle hCandidate = hNext++;
+        if (hCandidate != 0 && FindUnitByHandle(pFirst, pEnd, hCandidate) == nullptr)
+            return hCandidate;
+    }
+}
