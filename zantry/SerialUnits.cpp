@@ -51,9 +51,7 @@ int CSerialUnits::Open(TxHandle* phTransmitter, int nContext, int nFlags)
         Journal("TxOpen h=-" + args, nullptr, ZANTRY_BAD_POINTER);
         return ZANTRY_BAD_POINTER;
     }
-    auto found = std::find_if(m_units.begin(), m_units.end(),
-                              [](const Unit& unit) { return unit.hHandle == 0 && !unit.bRefused; });
-    Unit* pUnit = found == m_units.end() ? nullptr : &*found;
+    Unit* pUnit = NextUnitToOpen(m_units.data(), m_units.data() + m_units.size());
     int nStatus = ZANTRY_NO_UNIT;
     *phTransmitter = 0;
     if (pUnit != nullptr)

@@ -28,3 +28,15 @@ TxHandle NextFreeHandle(TxHandle& hNext, const Unit* pFirst, const Unit* pEnd)
             return hCandidate;
     }
 }
+
+// The unit the next open reaches: the first that is neither open nor refused an open before.
+template <class Unit>
+Unit* NextUnitToOpen(Unit* pFirst, Unit* pEnd)
+{
+    for (Unit* pUnit = pFirst; pUnit != pEnd; ++pUnit)
+    {
+        if (pUnit->hHandle == 0 && !pUnit->bRefused)
+            return pUnit;
+    }
+    return nullptr;
+}
