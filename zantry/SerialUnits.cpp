@@ -3,7 +3,6 @@
 #include "zantry/UnitHandles.h"
 #include "zantry/ZantryStatus.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -83,13 +82,8 @@ int CSerialUnits::Close(TxHandle hTransmitter, int nReserved)
     {
         // The port stays open, so the board is not reset at the next open.
         pUnit->pLink->Neutral(CLOSE_WAIT_MS);
-        pUnit->hHandle = 0;
+        ReleaseHandle(*pUnit, m_units.data(), m_units.data() + m_units.size());
         nStatus = ZANTRY_OK;
-        if (std::none_of(m_units.begin(), m_units.end(), [](const Unit& unit) { return unit.hHandle != 0; }))
-        {
-            for (Unit& unit : m_units)
-                unit.bRefused = false;
-        }
     }
     Journal("TxClose" + Field("h", hTransmitter) + Field("reserved", nReserved), pUnit, nStatus);
     return nStatus;

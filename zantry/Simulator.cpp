@@ -82,14 +82,8 @@ int CSimulator::Close(TxHandle hTransmitter, int nReserved)
     {
         // Nothing drives the model once its unit is closed.
         pUnit->model.Command(CUnitModel::STOP_CODE, CUnitModel::Clock::now());
-        pUnit->hHandle = 0;
+        ReleaseHandle(*pUnit, m_units.data(), m_units.data() + m_units.size());
         nStatus = ZANTRY_OK;
-        // Once nothing is held, as after a rescan's closes, refused units are tried again.
-        if (std::none_of(m_units.begin(), m_units.end(), [](const Unit& unit) { return unit.hHandle != 0; }))
-        {
-            for (Unit& unit : m_units)
-                unit.bRefused = false;
-        }
     }
     Journal("TxClose" + Field("h", hTransmitter) + Field("reserved", nReserved), pUnit, nStatus);
     if (nStatus == ZANTRY_OK)

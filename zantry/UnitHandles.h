@@ -40,3 +40,18 @@ Unit* NextUnitToOpen(Unit* pFirst, Unit* pEnd)
     }
     return nullptr;
 }
+
+// Frees the unit's handle. Once nothing is held, as after a rescan's closes, units that refused an
+// open are tried again.
+template <class Unit>
+void ReleaseHandle(Unit& unit, Unit* pFirst, Unit* pEnd)
+{
+    unit.hHandle = 0;
+    for (Unit* pUnit = pFirst; pUnit != pEnd; ++pUnit)
+    {
+        if (pUnit->hHandle != 0)
+            return;
+    }
+    for (Unit* pUnit = pFirst; pUnit != pEnd; ++pUnit)
+        pUnit->bRefused = false;
+}
