@@ -1,9 +1,8 @@
 #include "SerialUnits.h"
 
+#include "zantry/InfoRecord.h"
 #include "zantry/UnitHandles.h"
 #include "zantry/ZantryStatus.h"
-
-#include <cstring>
 
 namespace {
 
@@ -107,21 +106,13 @@ int CSerialUnits::Command(TxHandle hTransmitter, int nCode, int nReserved)
 int CSerialUnits::GetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo)
 {
     Unit* pUnit = UnitFor(hTransmitter);
-    int nStatus = ZANTRY_OK;
+    const int nStatus = InfoArgumentsStatus(pInfo, pUnit != nullptr);
     const char* written = "none";
-    if (pInfo == nullptr)
-        nStatus = ZANTRY_BAD_POINTER;
-    else if (pUnit == nullptr)
-        nStatus = ZANTRY_BAD_HANDLE;
-    else if (pInfo->cbSize != TRANSMITTER_INFO_SIZE)
-        nStatus = ZANTRY_BAD_SIZE;
-    else
+    if (nStatus == ZANTRY_OK)
     {
-        // The board's serial number, then a model name, as the simulated units write theirs.
-        std::memcpy(pInfo->abyReserved1, &pUnit->nSerialNumber, sizeof(pUnit->nSerialNumber));
-        const std::string name = "Serial TX-" + std::to_string(pUnit->setting.byBand);
-        std::memcpy(pInfo->abyReserved1 + sizeof(pUnit->nSerialNumber), name.c_str(), name.size() + 1);
-        pInfo->byBand = pUnit->setting.byBand;
+        // The board's serial number, as the simulated units write theirs.
+        WriteInfoRecord(*pInfo, pUnit->nSerialNumber, "Serial TX-" + std::to_string(pUnit->setting.byBand),
+                        pUnit->setting.byBand);
         written = "record";
     }
     const std::string size = pInfo == nullptr ? " size=-" : Field("size", pInfo->cbSize);

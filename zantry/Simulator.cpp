@@ -1,11 +1,11 @@
 #include "Simulator.h"
 
+#include "zantry/InfoRecord.h"
 #include "zantry/UnitHandles.h"
 #include "zantry/ZantryStatus.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -116,30 +116,20 @@ int CSimulator::GetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo)
 {
     Delay();
     Unit* pUnit = UnitFor(hTransmitter);
-    int nStatus = ZANTRY_OK;
+    int nStatus = InfoArgumentsStatus(pInfo, pUnit != nullptr);
     const char* written = "none";
-    if (pInfo == nullptr)
-        nStatus = ZANTRY_BAD_POINTER;
-    else if (pUnit == nullptr)
-        nStatus = ZANTRY_BAD_HANDLE;
-    else if (pInfo->cbSize != TRANSMITTER_INFO_SIZE)
-        nStatus = ZANTRY_BAD_SIZE;
-    else if (pUnit->bInfoFails)
+    if (nStatus == ZANTRY_OK && pUnit->bInfoFails)
         nStatus = ZANTRY_INFO_FAULT;
-    else if (pUnit->bInfoFailsWithBand)
+    else if (nStatus == ZANTRY_OK && pUnit->bInfoFailsWithBand)
     {
         nStatus = ZANTRY_INFO_FAULT;
         pInfo->byBand = pUnit->model.Band();
         written = "band";
     }
-    else
+    else if (nStatus == ZANTRY_OK)
     {
-        // The library's own bytes: a serial number, then a model name.
-        const std::uint32_t nSerial = SERIAL_BASE + static_cast<std::uint32_t>(pUnit - m_units.data());
-        std::memcpy(pInfo->abyReserved1, &nSerial, sizeof(nSerial));
-        const std::string name = "Zantry TX-" + std::to_string(pUnit->model.Band());
-        std::memcpy(pInfo->abyReserved1 + sizeof(nSerial), name.c_str(), name.size() + 1);
-        pInfo->byBand = pUnit->model.Band();
+        WriteInfoRecord(*pInfo, SERIAL_BASE + static_cast<std::uint32_t>(pUnit - m_units.data()),
+                        "Zantry TX-" + std::to_string(pUnit->model.Band()), pUnit->model.Band());
         written = "record";
     }
     const std::string size = pInfo == nullptr ? " size=-" : Field("size", pInfo->cbSize);
