@@ -37,7 +37,7 @@ from rig.journals import now
 from rig.prefix import ROOT, SCRIPTS, windows_path
 from rig.processes import process_of, tear_down_on_signals
 from rig.rules import expected_rows
-from rig.view import BANDS, FIELD_TITLE, MAIN_TITLE
+from rig.view import BANDS, MAIN_TITLE
 
 STICK = (-800, -900)      # forward-left, no button: boost off and one command for each band
 STICK_LINE = "LF"
@@ -187,7 +187,7 @@ class Bench:
         """As the deflected phase of ticks, with the stand-in's field view open and its poses
         journaled: the tick span the view leaves."""
         app, pid, server = self._launch(ZANTRY_FIELD="1")
-        check(app.view().window(FIELD_TITLE) is not None, "the field view is open")
+        app.wait_field()
         active = self._phase(pid, server, *STICK)
         check(app.view().foreground_is_main(), "the dialog stayed in front with the field view open")
         self.app.pad.set()

@@ -47,6 +47,7 @@ drevon_package_file($<TARGET_FILE:Drevon> . Drevon.exe)
 drevon_package_file(${DREVON_README} . README.txt)
 drevon_package_file($<TARGET_FILE:Drevon> simulator Drevon.exe)
 drevon_package_file($<TARGET_FILE:ZantryLib> simulator ZantryLib.DLL)
+drevon_package_file($<TARGET_FILE:ZantryField> simulator ZantryField.exe)
 drevon_package_file(${DREVON_SIMULATOR_INI} simulator ZantryLib.ini)
 
 # Fixed times from the commit, so that the same commit packs the same bytes anywhere.

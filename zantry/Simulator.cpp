@@ -5,6 +5,7 @@
 #include "zantry/ZantryStatus.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <thread>
 
@@ -160,14 +161,15 @@ bool CSimulator::HasFreeUnit() const
                        [](const Unit& unit) { return unit.hHandle == 0 && !unit.bRefused; });
 }
 
-std::vector<ModelPose> CSimulator::Poses() const
+void CSimulator::FieldModels(const CUnitModel* (&bySlot)[FIELD_SLOTS]) const
 {
-    const CUnitModel::Clock::time_point now = CUnitModel::Clock::now();
-    std::vector<ModelPose> poses;
-    poses.reserve(m_units.size());
-    for (const Unit& unit : m_units)
-        poses.push_back(unit.model.PoseAt(now));
-    return poses;
+    std::fill(std::begin(bySlot), std::end(bySlot), nullptr);
+    for (auto unit = m_units.rbegin(); unit != m_units.rend(); ++unit)
+    {
+        const int nSlot = FieldSlotOf(unit->model.Band());
+        if (nSlot != NO_SLOT)
+            bySlot[nSlot] = &unit->model;
+    }
 }
 
 void CSimulator::JournalField()

@@ -25,8 +25,8 @@ public:
 
     // True while an open would reach a unit (one no handle holds and not refused).
     bool HasFreeUnit() const;
-    // Every unit's model as it is now, in unit order.
-    std::vector<ModelPose> Poses() const;
+    // The model the field draws in each slot: its band's first unit's, nullptr for a band with none.
+    void FieldModels(const CUnitModel* (&bySlot)[FIELD_SLOTS]) const;
     // With the field on, one "model" line per unit with its slot's colour and start: the field's legend.
     void JournalField();
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 #ifdef _WIN32
-#include "zantry/FieldView.h"
+#include "zantry/FieldLink.h"
 #endif
 #include <mutex>
 
@@ -21,25 +21,47 @@ struct Library
     CJournal journal;
     CSimulator simulator;
     CSerialUnits serial; // after the simulated units
+#ifdef _WIN32
+    CFieldLink field;
+#endif
 
     explicit Library(const ZantrySettings& settings)
         : simulator(settings, journal), serial(settings, journal, settings.bands.size())
     {
     }
 
-    bool ForSerial(TxHandle hTransmitter) const { return serial.Holds(hTransmitter); }
+    bool ForSerial(TxHandle hTransmitter) const
+    {
+        return serial.Holds(hTransmitter);
+    }
 };
 
-// The poses go into the journal; the view, on its own thread, takes a copy of them under the lock.
-void StartField(Library& library)
+// Under the lock, after a call that may have moved a model: the view's copy follows at once, and
+// the view reads it without ever holding the caller up.
+void PublishField(Library& library)
+{
+#ifdef _WIN32
+    if (!library.field.IsOpen())
+        return;
+    const CUnitModel* bySlot[FIELD_SLOTS];
+    library.simulator.FieldModels(bySlot);
+    library.field.Publish(bySlot);
+#else
+    (void)library;
+#endif
+}
+
+// The models' start goes into the journal, and the view's process starts beside the caller's.
+void StartField(Library& library, std::vector<std::string>& errors)
 {
     library.simulator.JournalField();
 #ifdef _WIN32
-    if (!CFieldView::Start([&library] {
-            std::lock_guard<std::mutex> guard(library.lock);
-            return library.simulator.Poses();
-        }))
-        library.journal.Write("error ZantryLib: the field view cannot start");
+    std::string error;
+    if (!library.field.Open(error))
+        errors.push_back(error);
+    PublishField(library);
+#else
+    (void)errors;
 #endif
 }
 
@@ -54,14 +76,14 @@ Library& TheLibrary()
             errors.push_back("ZantryLib: journal \"" + Printable(settings.journalPath) +
                              "\" cannot be written; no journal");
         pNew->journal.Write("start " + DescribeSettings(settings));
+        if (settings.nField != 0)
+            StartField(*pNew, errors);
         for (const std::string& error : errors)
         {
             std::fprintf(stderr, "%s\n", error.c_str());
             pNew->journal.Write("error " + error);
         }
         std::fflush(stderr);
-        if (settings.nField != 0)
-            StartField(*pNew);
         return pNew;
     }();
     return *pLibrary;
@@ -86,7 +108,9 @@ int WINAPI TxClose(TxHandle hTransmitter, int nReserved)
     std::lock_guard<std::mutex> guard(library.lock);
     if (library.ForSerial(hTransmitter))
         return library.serial.Close(hTransmitter, nReserved);
-    return library.simulator.Close(hTransmitter, nReserved);
+    const int nStatus = library.simulator.Close(hTransmitter, nReserved);
+    PublishField(library);
+    return nStatus;
 }
 
 int WINAPI TxCommand(TxHandle hTransmitter, int nCode, int nReserved)
@@ -95,7 +119,9 @@ int WINAPI TxCommand(TxHandle hTransmitter, int nCode, int nReserved)
     std::lock_guard<std::mutex> guard(library.lock);
     if (library.ForSerial(hTransmitter))
         return library.serial.Command(hTransmitter, nCode, nReserved);
-    return library.simulator.Command(hTransmitter, nCode, nReserved);
+    const int nStatus = library.simulator.Command(hTransmitter, nCode, nReserved);
+    PublishField(library);
+    return nStatus;
 }
 
 int WINAPI TxGetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo)
@@ -113,7 +139,9 @@ int WINAPI TxBoost(TxHandle hTransmitter, int nOn)
     std::lock_guard<std::mutex> guard(library.lock);
     if (library.ForSerial(hTransmitter))
         return library.serial.Boost(hTransmitter, nOn);
-    return library.simulator.Boost(hTransmitter, nOn);
+    const int nStatus = library.simulator.Boost(hTransmitter, nOn);
+    PublishField(library);
+    return nStatus;
 }
 
 } // extern "C"

@@ -9,7 +9,8 @@ from rig.checks import check, check_equal
 from rig.rules import expected_rows, plan
 from rig.view import BANDS, MAIN_TITLE
 
-FILES = ["Drevon.exe", "README.txt", "simulator/Drevon.exe", "simulator/ZantryLib.DLL", "simulator/ZantryLib.ini"]
+FILES = ["Drevon.exe", "README.txt", "simulator/Drevon.exe", "simulator/ZantryField.exe", "simulator/ZantryLib.DLL",
+         "simulator/ZantryLib.ini"]
 # The loader's STATUS_DLL_NOT_FOUND (0xC0000135), as Wine's exit status gives its low byte.
 DLL_NOT_FOUND_EXIT = 0x35
 

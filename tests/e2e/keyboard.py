@@ -68,7 +68,9 @@ def check_in_front(app, what):
 @pytest.fixture
 def keyboard_app(drevon):
     """Drevon with the field view open, driven by the keyboard stick."""
-    return drevon(zantry={"ZANTRY_FIELD": "1", "VPAD_KEYBOARD": "1"})
+    app = drevon(zantry={"ZANTRY_FIELD": "1", "VPAD_KEYBOARD": "1"})
+    app.wait_field()
+    return app
 
 
 def test_arrow_keys_drive_every_ticked_model(keyboard_app):

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -503,5 +507,25 @@ TEST(Field, JournalsTheFieldThenEachModelsPoseAndClosingStopsIt)
     // Each pose follows the call it belongs to.
     EXPECT_EQ(0u, lines[lines.size() - 2].find("TxClose ")) << lines[lines.size() - 2];
 }
+
+#ifdef _WIN32
+// The view draws in a process of its own, which the library starts beside itself.
+TEST(Field, TheViewOpensInAProcessOfItsOwn)
+{
+    StartedJournal();
+    HWND hView = nullptr;
+    for (int i = 0; i < 200 && hView == nullptr; ++i)
+    {
+        hView = FindWindowA("ZantryFieldView", "Zantry field");
+        if (hView == nullptr)
+            Sleep(50);
+    }
+    ASSERT_NE(nullptr, hView) << "no field view within 10 s";
+    DWORD nViewProcess = 0;
+    GetWindowThreadProcessId(hView, &nViewProcess);
+    EXPECT_NE(GetCurrentProcessId(), nViewProcess);
+    EXPECT_TRUE(IsWindowVisible(hView));
+}
+#endif
 
 } // namespace

@@ -1,7 +1,8 @@
 // e2e-probe: reads a running dialog from outside its process, and drives it.
 //   e2e-probe state TITLE
 // prints, as one JSON line, every top-level window of the process that owns the window
-// captioned TITLE (its message boxes and dialogs included), or {"found":false}.
+// captioned TITLE (its message boxes and dialogs included) and of the processes it started (the
+// stand-in library's field view), or {"found":false}.
 //   e2e-probe figures TITLE
 // prints that process's USER and GDI objects, handles and memory, or {"found":false}.
 //   e2e-probe rescan TITLE COUNT PAUSE_MS
@@ -16,6 +17,9 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <vector>
@@ -28,16 +32,33 @@ const UINT REPAINT_WHOLE = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILD
 
 struct ProcessWindows
 {
-    DWORD pid;
+    std::vector<DWORD> pids; // the process and its children
     std::vector<HWND> windows;
 };
+
+std::vector<DWORD> ProcessAndChildren(DWORD pid)
+{
+    std::vector<DWORD> pids = {pid};
+    HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (hSnapshot == INVALID_HANDLE_VALUE)
+        return pids;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL bMore = Process32FirstW(hSnapshot, &entry); bMore; bMore = Process32NextW(hSnapshot, &entry))
+    {
+        if (entry.th32ParentProcessID == pid)
+            pids.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(hSnapshot);
+    return pids;
+}
 
 BOOL CALLBACK CollectTopLevel(HWND hWnd, LPARAM lParam)
 {
     auto* pCollect = reinterpret_cast<ProcessWindows*>(lParam);
     DWORD pid = 0;
     GetWindowThreadProcessId(hWnd, &pid);
-    if (pid == pCollect->pid)
+    if (std::find(pCollect->pids.begin(), pCollect->pids.end(), pid) != pCollect->pids.end())
         pCollect->windows.push_back(hWnd);
     return TRUE;
 }
@@ -50,8 +71,9 @@ int WriteState(const wchar_t* title)
     json.Bool("found", hMain != nullptr);
     if (hMain)
     {
-        ProcessWindows collect = {0, {}};
-        DWORD tid = GetWindowThreadProcessId(hMain, &collect.pid);
+        DWORD pid = 0;
+        DWORD tid = GetWindowThreadProcessId(hMain, &pid);
+        ProcessWindows collect = {ProcessAndChildren(pid), {}};
         GUITHREADINFO gui = {};
         gui.cbSize = sizeof gui;
         GetGUIThreadInfo(tid, &gui);

@@ -8,7 +8,7 @@ import time
 from rig.checks import check, check_equal, wait_until
 from rig.journals import group_ticks
 from rig.prefix import windows_path
-from rig.view import IDC_BAND_LIST, IDC_RESCAN, View, centre
+from rig.view import FIELD_TITLE, IDC_BAND_LIST, IDC_RESCAN, View, centre
 
 
 class Pad:
@@ -70,6 +70,10 @@ class App:
             return v.found and predicate(v)
         wait_until(ready, timeout, what, interval=0.2)
         return holder["view"]
+
+    def wait_field(self, timeout=20):
+        """Waits for the stand-in's field view, which its own process opens beside the program's."""
+        return self.wait_view(lambda v: v.window(FIELD_TITLE) is not None, timeout, "the field view")
 
     def wait_main(self, timeout=20):
         return self.wait_view(lambda v: v.main and v.main["visible"] and v.message_box() is None

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -35,17 +36,6 @@ POINT ToPixels(const FieldPoint& point, const RECT& field)
     const double dScale = (field.right - field.left) / (2 * FIELD_HALF_SIZE);
     return POINT{field.left + static_cast<LONG>(std::lround((point.x + FIELD_HALF_SIZE) * dScale)),
                  field.top + static_cast<LONG>(std::lround((FIELD_HALF_SIZE - point.y) * dScale))};
-}
-
-// The first unit of each band on the field is the one drawn for it.
-const ModelPose* PoseOfSlot(const std::vector<ModelPose>& poses, int nSlot)
-{
-    for (const ModelPose& pose : poses)
-    {
-        if (pose.nSlot == nSlot)
-            return &pose;
-    }
-    return nullptr;
 }
 
 std::string StateText(const ModelPose* pPose)
@@ -85,32 +75,11 @@ private:
 
 } // namespace
 
-bool CFieldView::Start(Sampler sample)
-{
-    CFieldView* pView = new CFieldView(std::move(sample));
-    HANDLE hThread = CreateThread(nullptr, 0, ThreadMain, pView, 0, nullptr);
-    if (hThread == nullptr)
-    {
-        delete pView;
-        return false;
-    }
-    CloseHandle(hThread);
-    return true;
-}
-
-CFieldView::CFieldView(Sampler sample) : m_sample(std::move(sample))
+CFieldView::CFieldView(const CFieldSnapshot& snapshot) : m_snapshot(snapshot), m_poses(), m_present()
 {
 }
 
-DWORD WINAPI CFieldView::ThreadMain(LPVOID pParam)
-{
-    CFieldView* pView = static_cast<CFieldView*>(pParam);
-    pView->Run();
-    delete pView;
-    return 0;
-}
-
-void CFieldView::Run()
+bool CFieldView::Run(HANDLE hLibraryProcess)
 {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = WindowProc;
@@ -130,31 +99,60 @@ void CFieldView::Run()
     HWND hWnd = CreateWindowExA(dwExStyle, CLASS_NAME, TITLE, dwStyle, GetSystemMetrics(SM_CXSCREEN) - nWidth - MARGIN,
                                 MARGIN, nWidth, nHeight, nullptr, nullptr, windowClass.hInstance, this);
     if (hWnd == nullptr)
-        return;
+        return false;
     Sample();
     ShowWindow(hWnd, SW_SHOWNOACTIVATE);
     SetTimer(hWnd, REPAINT_TIMER, REPAINT_MS, nullptr);
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0)
-        DispatchMessageA(&message);
+    for (;;)
+    {
+        const DWORD dwWoken = MsgWaitForMultipleObjects(1, &hLibraryProcess, FALSE, INFINITE, QS_ALLINPUT);
+        if (dwWoken != WAIT_OBJECT_0 + 1)
+            return true; // the library's process has ended
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (message.message == WM_QUIT)
+                return true;
+            DispatchMessageA(&message);
+        }
+    }
 }
 
-void CFieldView::Sample()
+// True when the picture has changed since the last sample.
+bool CFieldView::Sample()
 {
-    m_poses = m_sample();
+    ModelPose poses[FIELD_SLOTS];
+    bool present[FIELD_SLOTS];
+    if (!m_snapshot.Read(CUnitModel::Clock::now(), poses, present))
+        return false;
+    bool bChanged = false;
     for (std::size_t nSlot = 0; nSlot < FIELD_SLOTS; ++nSlot)
     {
-        const ModelPose* pPose = PoseOfSlot(m_poses, static_cast<int>(nSlot));
-        if (pPose == nullptr)
+        const ModelPose& was = m_poses[nSlot];
+        const ModelPose& now = poses[nSlot];
+        if (present[nSlot] != m_present[nSlot] ||
+            (present[nSlot] &&
+             (now.position.x != was.position.x || now.position.y != was.position.y || now.dHeading != was.dHeading ||
+              now.dSpeed != was.dSpeed || now.bBoosted != was.bBoosted || now.bStopped != was.bStopped)))
+            bChanged = true;
+        m_present[nSlot] = present[nSlot];
+        m_poses[nSlot] = now;
+        if (!present[nSlot])
             continue;
         std::vector<FieldPoint>& trail = m_trails[nSlot];
-        const FieldPoint& now = pPose->position;
-        if (!trail.empty() && std::hypot(trail.back().x - now.x, trail.back().y - now.y) < TRAIL_STEP)
+        const FieldPoint& point = now.position;
+        if (!trail.empty() && std::hypot(trail.back().x - point.x, trail.back().y - point.y) < TRAIL_STEP)
             continue;
         if (trail.size() == TRAIL_MAX)
             trail.erase(trail.begin(), trail.begin() + TRAIL_MAX / 2);
-        trail.push_back(pPose->position);
+        trail.push_back(point);
     }
+    return bChanged;
+}
+
+const ModelPose* CFieldView::PoseOfSlot(std::size_t nSlot) const
+{
+    return m_present[nSlot] ? &m_poses[nSlot] : nullptr;
 }
 
 LRESULT CALLBACK CFieldView::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
@@ -168,8 +166,8 @@ LRESULT CALLBACK CFieldView::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam,
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_TIMER:
-        pView->Sample();
-        InvalidateRect(hWnd, nullptr, FALSE);
+        if (pView->Sample())
+            InvalidateRect(hWnd, nullptr, FALSE);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -239,7 +237,7 @@ void CFieldView::PaintField(HDC hDC, const RECT& field) const
     SetBkMode(hDC, TRANSPARENT);
     for (std::size_t nSlot = 0; nSlot < FIELD_SLOTS; ++nSlot)
     {
-        const ModelPose* pPose = PoseOfSlot(m_poses, static_cast<int>(nSlot));
+        const ModelPose* pPose = PoseOfSlot(nSlot);
         if (pPose == nullptr)
             continue;
         const COLORREF colour = ColourOf(static_cast<int>(nSlot));
@@ -301,7 +299,7 @@ void CFieldView::PaintLegend(HDC hDC, const RECT& legend) const
         HBRUSH hBrush = CreateSolidBrush(ColourOf(static_cast<int>(nSlot)));
         FillRect(hDC, &swatch, hBrush);
         DeleteObject(hBrush);
-        const ModelPose* pPose = PoseOfSlot(m_poses, static_cast<int>(nSlot));
+        const ModelPose* pPose = PoseOfSlot(nSlot);
         const std::string text = std::to_string(FIELD_BANDS[nSlot]) + " MHz: " + StateText(pPose);
         SetTextColor(hDC, EDGE);
         TextOutA(hDC, legend.left + 32, nTop + 2, text.c_str(), static_cast<int>(text.size()));
