@@ -55,6 +55,7 @@ bool CFieldLink::Open(std::string& error)
     std::wstring commandLine = L"\"" + program + L"\" " + std::to_wstring(nProcessId);
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_FORCEOFFFEEDBACK; // no busy cursor over the caller's window while it starts
     PROCESS_INFORMATION process = {};
     if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
