@@ -513,18 +513,21 @@ TEST(Field, JournalsTheFieldThenEachModelsPoseAndClosingStopsIt)
 TEST(Field, TheViewOpensInAProcessOfItsOwn)
 {
     StartedJournal();
+    // Found once shown: the window exists a moment before it is.
     HWND hView = nullptr;
     for (int i = 0; i < 200 && hView == nullptr; ++i)
     {
         hView = FindWindowA("ZantryFieldView", "Zantry field");
-        if (hView == nullptr)
+        if (hView == nullptr || !IsWindowVisible(hView))
+        {
+            hView = nullptr;
             Sleep(50);
+        }
     }
-    ASSERT_NE(nullptr, hView) << "no field view within 10 s";
+    ASSERT_NE(nullptr, hView) << "no field view shown within 10 s";
     DWORD nViewProcess = 0;
     GetWindowThreadProcessId(hView, &nViewProcess);
     EXPECT_NE(GetCurrentProcessId(), nViewProcess);
-    EXPECT_TRUE(IsWindowVisible(hView));
 }
 #endif
 
