@@ -5,8 +5,8 @@
 #include "zantry/ZantryStatus.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <thread>
 
 namespace {

@@ -1,8 +1,8 @@
 #include "FieldView.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace {
