@@ -32,6 +32,14 @@ CFieldLink::~CFieldLink()
 
 bool CFieldLink::Open(std::string& error)
 {
+    // The program's path is the library's own folder, never the caller's current one or PATH.
+    const std::wstring folder = OwnFolder();
+    if (folder.empty())
+    {
+        error = "ZantryLib: the field view cannot start: the library's own folder is not known";
+        return false;
+    }
+    const std::wstring program = folder + std::wstring(VIEW_PROGRAM, VIEW_PROGRAM + sizeof(VIEW_PROGRAM) - 1);
     const DWORD nProcessId = GetCurrentProcessId();
     const std::string name = FieldShareName(nProcessId);
     HANDLE hMapping =
@@ -50,8 +58,6 @@ bool CFieldLink::Open(std::string& error)
     }
     FieldShare* pShare = new (pView) FieldShare{sizeof(FieldShare), CFieldSnapshot()};
 
-    // The program's path is the library's own folder, never the caller's current one or PATH.
-    const std::wstring program = OwnFolder() + std::wstring(VIEW_PROGRAM, VIEW_PROGRAM + sizeof(VIEW_PROGRAM) - 1);
     std::wstring commandLine = L"\"" + program + L"\" " + std::to_wstring(nProcessId);
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);

@@ -1,5 +1,11 @@
 #include "UnitModel.h"
 
+bool SamePose(const ModelPose& a, const ModelPose& b)
+{
+    return a.byBand == b.byBand && a.nSlot == b.nSlot && a.position.x == b.position.x && a.position.y == b.position.y &&
+           a.dHeading == b.dHeading && a.dSpeed == b.dSpeed && a.bBoosted == b.bBoosted && a.bStopped == b.bStopped;
+}
+
 CUnitModel::CUnitModel(std::uint8_t byBand, Clock::duration hold)
     : m_byBand(byBand), m_hold(hold), m_nLastCommand(NO_COMMAND), m_field(StartPointOf(FieldSlotOf(byBand)))
 {

@@ -17,6 +17,9 @@ struct ModelPose
     bool bStopped; // the last command was stop
 };
 
+// Every field alike: the same picture of the model.
+bool SamePose(const ModelPose& a, const ModelPose& b);
+
 // The simulated model behind one transmitter unit: it moves for a short hold time after each
 // command, as a toy transmitter's burst does, and stops at once on the stop code.
 class CUnitModel

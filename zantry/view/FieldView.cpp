@@ -130,10 +130,7 @@ bool CFieldView::Sample()
     {
         const ModelPose& was = m_poses[nSlot];
         const ModelPose& now = poses[nSlot];
-        if (present[nSlot] != m_present[nSlot] ||
-            (present[nSlot] &&
-             (now.position.x != was.position.x || now.position.y != was.position.y || now.dHeading != was.dHeading ||
-              now.dSpeed != was.dSpeed || now.bBoosted != was.bBoosted || now.bStopped != was.bStopped)))
+        if (present[nSlot] != m_present[nSlot] || (present[nSlot] && !SamePose(now, was)))
             bChanged = true;
         m_present[nSlot] = present[nSlot];
         m_poses[nSlot] = now;

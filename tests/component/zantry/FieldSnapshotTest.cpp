@@ -10,12 +10,6 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = CUnitModel::Clock;
 
-bool SamePose(const ModelPose& a, const ModelPose& b)
-{
-    return a.byBand == b.byBand && a.nSlot == b.nSlot && a.position.x == b.position.x && a.position.y == b.position.y &&
-           a.dHeading == b.dHeading && a.dSpeed == b.dSpeed && a.bBoosted == b.bBoosted && a.bStopped == b.bStopped;
-}
-
 // Four models, each driven its own way from t0, so that every slot of one set differs from the other.
 struct ModelSet
 {
