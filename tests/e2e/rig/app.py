@@ -45,7 +45,8 @@ class App:
 
     def view(self):
         out = self._probe("state", self.title)
-        check(out.returncode == 0, "probe failed: %s" % out.stderr.decode(errors="replace"))
+        check(out.returncode == 0,
+              "probe failed (exit status %d): %s" % (out.returncode, out.stderr.decode(errors="replace")))
         return View(json.loads(out.stdout.decode("utf-8")))
 
     def figures(self):
