@@ -18,7 +18,8 @@ def test_reads_the_fixture(fixture_dialog):
     app, v = fixture_up(fixture_dialog)
     check_equal(v.joy_name, "固定の名前", "edit text")
     check_equal(v.rows, [("一番", "Installed", True), ("二番", "Not Installed", False)], "rows")
-    check_equal(v.log, ["LF[Boost]", "行", "[Stop]"], "log lines")
+    # The last line grows between the probe's two questions about it.
+    check_equal(v.log, ["LF[Boost]", "行", "[Stop]", "F" * 1000], "log lines")
     check_equal(v.selected, 2, "selected line")
     # The window manager hands the new window the foreground a moment after it shows.
     app.wait_view(lambda v: v.foreground_is_main(), 5, "the new dialog in front")

@@ -4,11 +4,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 const UINT SEND_TIMEOUT_MS = 2000;
 const int ITEM_TEXT_CHARS = 256;
+const LRESULT LINE_ROOM_CHARS = 4096;
 
 // A hung target must not hang the probe.
 LRESULT Send(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -112,8 +114,10 @@ void CWindowReport::WriteListBox(HWND hList)
     m_json.BeginArray("items");
     for (LRESULT i = 0; i < count; ++i)
     {
+        // LB_GETTEXT writes the whole line, and the line may have changed since its length was
+        // asked (the program drops its oldest line each tick): room to spare for any line it logs.
         LRESULT length = Send(hList, LB_GETTEXTLEN, i, 0);
-        std::vector<wchar_t> text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+        std::vector<wchar_t> text(static_cast<size_t>(std::max<LRESULT>(length, LINE_ROOM_CHARS)) + 1, L'\0');
         // The W form: across processes the A form comes back as raw UTF-16.
         Send(hList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
         m_json.String(nullptr, text.data());
