@@ -28,9 +28,22 @@ check_rules() {
   fi
 }
 
+# A full run writes about 5 GB under build/; short of room it fails part-way, far from the cause.
+check_room() {
+  local free_gb
+  free_gb=$(df -Pk build | awk 'NR == 2 { print int($4 / 1048576) }')
+  if [ "$free_gb" -lt 6 ]; then
+    summaries+=("disk: only $free_gb GB free for build/, a full run needs about 5 GB")
+    echo "[test] ${summaries[-1]}"
+  fi
+}
+
 run_preset() {
   local preset=$1 log
-  bash scripts/build.sh "$preset" test || return 1
+  if ! bash scripts/build.sh "$preset" test; then
+    summaries+=("$preset: build failed, log in build/$preset.log")
+    return 1
+  fi
   log=$(mktemp)
   if [[ $preset == win* ]]; then
     # shellcheck source=scripts/wine-env.sh
@@ -54,6 +67,7 @@ run_preset() {
 }
 
 mkdir -p build
+check_room
 check_rules || status=1
 for preset in "${presets[@]}"; do
   run_preset "$preset" || status=1
