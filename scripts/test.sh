@@ -5,7 +5,7 @@
 # Ends with each preset's ctest summary and one line totalling them.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 
 bash scripts/setup.sh || exit 1
 
