@@ -33,7 +33,7 @@ void CFieldSnapshot::Write(const CUnitModel* const (&bySlot)[FIELD_SLOTS])
 }
 
 bool CFieldSnapshot::Read(CUnitModel::Clock::time_point now, ModelPose (&poses)[FIELD_SLOTS],
-                          bool (&present)[FIELD_SLOTS]) const
+                          bool (&present)[FIELD_SLOTS], SlotCopied pfnSlotCopied, void* pContext) const
 {
     std::uint32_t words[FIELD_SLOTS][MODEL_WORDS];
     std::uint32_t nPresent = 0;
@@ -47,6 +47,8 @@ bool CFieldSnapshot::Read(CUnitModel::Clock::time_point now, ModelPose (&poses)[
         {
             for (std::size_t i = 0; i < MODEL_WORDS; ++i)
                 words[nSlot][i] = m_words[nSlot][i].load(std::memory_order_relaxed);
+            if (pfnSlotCopied != nullptr)
+                pfnSlotCopied(pContext, nSlot);
         }
         std::atomic_thread_fence(std::memory_order_acquire);
         if (m_nVersion.load(std::memory_order_relaxed) != nBefore)

@@ -3,6 +3,7 @@
 #include "zantry/UnitModel.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -20,8 +21,13 @@ public:
 
     // bySlot[i] is the model to draw in slot i, or nullptr for a slot with no unit.
     void Write(const CUnitModel* const (&bySlot)[FIELD_SLOTS]);
+    // Called with each slot's index once that slot's words are copied; a test writes there to place a
+    // write inside a copy.
+    using SlotCopied = void (*)(void* pContext, std::size_t nSlot);
+
     // The poses at now of the slots that hold a model; false if no whole copy could be taken.
-    bool Read(CUnitModel::Clock::time_point now, ModelPose (&poses)[FIELD_SLOTS], bool (&present)[FIELD_SLOTS]) const;
+    bool Read(CUnitModel::Clock::time_point now, ModelPose (&poses)[FIELD_SLOTS], bool (&present)[FIELD_SLOTS],
+              SlotCopied pfnSlotCopied = nullptr, void* pContext = nullptr) const;
 
 private:
     static_assert(std::is_trivially_copyable<CUnitModel>::value, "a model is copied as bytes");

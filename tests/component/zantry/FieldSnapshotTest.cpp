@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 namespace {
 
 using std::chrono::milliseconds;
@@ -48,39 +45,76 @@ TEST(FieldSnapshotTest, GivesThePosesOfTheSlotsWritten)
     EXPECT_TRUE(SamePose(set.models[2].PoseAt(AT), poses[2]));
 }
 
-// One thread writes two sets in turn as fast as it can; every copy the other takes is one set whole.
-TEST(FieldSnapshotTest, AReadOverlappingWritesIsOneWriteWholeOrNone)
+// Whether every slot of a read is the pose of that slot in set.
+bool ReadIs(const ModelSet& set, const ModelPose (&poses)[FIELD_SLOTS], const bool (&present)[FIELD_SLOTS])
 {
-    const ModelSet a(0, false);
-    const ModelSet b(5, true);
-    CFieldSnapshot snapshot;
-    snapshot.Write(a.bySlot);
-    std::atomic<bool> bDone(false);
-    std::thread writer([&] {
-        for (long i = 0; !bDone.load(); ++i)
-            snapshot.Write(i % 2 == 0 ? b.bySlot : a.bySlot);
-    });
-    int nWhole = 0;
-    int nMixed = 0;
-    for (int i = 0; i < 20000; ++i)
+    for (std::size_t nSlot = 0; nSlot < FIELD_SLOTS; ++nSlot)
     {
-        ModelPose poses[FIELD_SLOTS];
-        bool present[FIELD_SLOTS];
-        if (!snapshot.Read(AT, poses, present))
-            continue;
-        bool bAllA = true;
-        bool bAllB = true;
-        for (std::size_t nSlot = 0; nSlot < FIELD_SLOTS; ++nSlot)
-        {
-            bAllA = bAllA && present[nSlot] && SamePose(a.models[nSlot].PoseAt(AT), poses[nSlot]);
-            bAllB = bAllB && present[nSlot] && SamePose(b.models[nSlot].PoseAt(AT), poses[nSlot]);
-        }
-        ++(bAllA || bAllB ? nWhole : nMixed);
+        if (!present[nSlot] || !SamePose(set.models[nSlot].PoseAt(AT), poses[nSlot]))
+            return false;
     }
-    bDone = true;
-    writer.join();
-    EXPECT_EQ(0, nMixed);
-    EXPECT_GT(nWhole, 0);
+    return true;
+}
+
+// Writes a set into the snapshot once a copy has taken the words of one slot, in the first copies
+// of a read: a write placed inside a copy, the same on every run.
+struct WriteInsideCopy
+{
+    CFieldSnapshot* pSnapshot;
+    const ModelSet* pNext;
+    std::size_t nAfterSlot;
+    int nCopiesLeft;
+
+    static void SlotCopied(void* pContext, std::size_t nSlot)
+    {
+        auto& self = *static_cast<WriteInsideCopy*>(pContext);
+        if (nSlot != self.nAfterSlot || self.nCopiesLeft == 0)
+            return;
+        --self.nCopiesLeft;
+        self.pSnapshot->Write(self.pNext->bySlot);
+    }
+};
+
+// A read gives one write whole, the last one before the copy that no write overlapped, or nothing.
+TEST(FieldSnapshotTest, AReadIsOneWriteWholeOrNone)
+{
+    enum class Whole
+    {
+        First,
+        Second,
+        None
+    };
+    const struct
+    {
+        const char* name;
+        std::size_t nAfterSlot;
+        int nOverlapped;
+        Whole expected;
+    } cases[] = {
+        {"no write during the copy", 0, 0, Whole::First},
+        {"a write between two slots of the first copy", 1, 1, Whole::Second},
+        {"a write after the last slot of the first copy", FIELD_SLOTS - 1, 1, Whole::Second},
+        {"writes inside the first copies, one short of the tries", 2, CFieldSnapshot::READ_TRIES - 1, Whole::Second},
+        {"a write inside every copy", 2, CFieldSnapshot::READ_TRIES, Whole::None},
+    };
+    const ModelSet first(0, false);
+    const ModelSet second(5, true);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CFieldSnapshot snapshot;
+        snapshot.Write(first.bySlot);
+        WriteInsideCopy hook{&snapshot, &second, c.nAfterSlot, c.nOverlapped};
+        ModelPose poses[FIELD_SLOTS];
+        bool present[FIELD_SLOTS] = {};
+        const bool bRead = snapshot.Read(AT, poses, present, &WriteInsideCopy::SlotCopied, &hook);
+        EXPECT_EQ(0, hook.nCopiesLeft) << "every planned write was placed in a copy";
+        EXPECT_EQ(c.expected != Whole::None, bRead);
+        if (c.expected != Whole::None)
+        {
+            EXPECT_TRUE(ReadIs(c.expected == Whole::First ? first : second, poses, present));
+        }
+    }
 }
 
 } // namespace
