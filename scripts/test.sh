@@ -10,6 +10,9 @@ cd "$root" || exit 1
 bash scripts/setup.sh || exit 1
 
 read -r -a presets <<<"${DREVON_PRESETS:-win32 win64 host fuzz}"
+# As many tests at once as the cores this run may use (taskset's share, too); the rig's groups
+# each claim two of them.
+jobs=${DREVON_TEST_JOBS:-$(nproc)}
 passed=0 failed=0 status=0
 summaries=()
 
@@ -51,8 +54,8 @@ run_preset() {
     scripts/wine-prefix.sh "$WINEPREFIX" "$WINEARCH" null
     scripts/wine-warm.sh
   fi
-  echo "=== $preset: ctest"
-  ctest --preset "$preset" 2>&1 | tee "$log"
+  echo "=== $preset: ctest, $jobs at a time"
+  ctest --preset "$preset" --parallel "$jobs" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   if [[ $preset == win* ]]; then wineserver -k || true; fi
   local line

@@ -6,7 +6,7 @@ import time
 import pytest
 
 from rig.checks import check, check_equal
-from rig.journals import group_ticks
+from rig.journals import now, sending_ticks
 from rig.rules import plan
 
 
@@ -56,13 +56,13 @@ def test_unticked_and_missing_rows_are_skipped(drevon):
     app.pad.set(1000, 0)
     time.sleep(0.5)
     app.toggle(1)
-    unticked = app.journal.mark()
+    # Every tick that reads the controller from here on asks the band list after the row flipped.
+    unticked = now()
     check(any(band == 35 for _, band, _, _ in app.journal.sends(mark)), "35 was served before it was unticked")
     time.sleep(0.5)
     app.pad.set()
-    time.sleep(0.3)
-    # The first group may be a tick that began before the untick was seen.
-    after = group_ticks(app.journal.sends(unticked))[1:]
+    app.settle(unticked)
+    after = sending_ticks(app.pad_journal, app.journal.entries()[mark:], unticked)
     check(after, "ticks after the untick")
     for tick in after:
         check_equal(tick, plan([27, 57], ("boost", 0), ("command", 3)), "right, 35 unticked")

@@ -18,6 +18,9 @@ from rig.rules import expected_rows
 NEUTRAL = [1500] * 8
 FAILSAFE_S = 0.25
 FRAME_S = 0.0225
+# From a change of the stick to the board's pin: a tick, the port's writer and a frame on a quiet
+# machine; this bound holds on a loaded two-core one.
+REACH_S = 3.0
 PORTS = (("COM3", 27, 0x2727), ("COM4", 45, 0x4545))
 
 # Stick (x, y) -> (steering, throttle) on channels 1 and 2, boost off.
@@ -60,11 +63,15 @@ def serial_app(drevon, boards):
     return drevon(zantry={"ZANTRY_UNITS": "none", "ZANTRY_SERIAL_UNITS": units})
 
 
-def hold(app, boards, x, y, b0=0, b1=0):
-    """Holds the stick for a few ticks; gives each band's last PPM frame."""
+def hold(app, boards, x, y, b0, b1, widths, what):
+    """Holds the stick and buttons until each board's pin shows widths in a frame that follows;
+    fails if one does not within REACH_S."""
+    marks = {band: board.mark()[0] for band, board in boards.items()}
     app.pad.set(x, y, b0, b1)
-    time.sleep(0.5)
-    return {band: board.frames[-1] for band, board in boards.items()}
+    for band, board in boards.items():
+        reached = board.wait_frame(lambda f: f.widths == widths, timeout=REACH_S, after=marks[band])
+        check(reached, "%s on %d MHz: no frame of %s within %.0f s, the last %s"
+              % (what, band, widths, REACH_S, board.frames[-1].widths))
 
 
 def test_stick_reaches_both_boards(serial_app, boards):
@@ -74,12 +81,9 @@ def test_stick_reaches_both_boards(serial_app, boards):
     for band, board in boards.items():
         check(board.frames and board.frames[-1].widths == NEUTRAL, "%d neutral before the stick moves" % band)
     for name, x, y, steering, throttle in STICK:
-        for band, f in hold(app, boards, x, y).items():
-            check_equal(f.widths, channels(steering, throttle), "%s on %d MHz" % (name, band))
-    for band, f in hold(app, boards, 0, -1000, 1).items():
-        check_equal(f.widths, channels(1500, 2000), "forward with boost on %d MHz" % band)
-    for band, f in hold(app, boards, 0, -1000, 0, 1).items():
-        check_equal(f.widths, NEUTRAL, "stop on %d MHz" % band)
+        hold(app, boards, x, y, 0, 0, channels(steering, throttle), name)
+    hold(app, boards, 0, -1000, 1, 0, channels(1500, 2000), "forward with boost")
+    hold(app, boards, 0, -1000, 0, 1, NEUTRAL, "stop")
 
     # Released: the program sends nothing, and the boards' failsafe takes over.
     app.pad.set(-1000, 0)

@@ -9,7 +9,7 @@ import time
 import pytest
 
 from rig.checks import check, check_equal, wait_until
-from rig.journals import group_ticks
+from rig.journals import sending_ticks
 from rig.rules import check_handles, check_pad_objects, expected_rows, plan
 from rig.view import BANDS, NO_JOY_TEXT, check_error_box, ok_button
 
@@ -96,7 +96,7 @@ def unplugged(app, c):
     time.sleep(0.6)
     sends = app.journal.sends()
     check_equal([x for x in sends if x[0] > unplugged_at], [], "sends once %s fails" % c.unplug)
-    ticks = group_ticks([x for x in sends if x[0] < unplugged_at])
+    ticks = sending_ticks(app.pad_journal, [e for e in app.journal.entries() if e["time"] < unplugged_at])
     check(len(ticks) >= 3, "ticks drove before %s failed (%d)" % (c.unplug, len(ticks)))
     for tick in ticks:
         check_equal(tick, plan(c.installed, *steps), "one tick before %s failed" % c.unplug)

@@ -10,10 +10,11 @@ import time
 
 from accounting import HandleLedger, figures_row, growth_problems, journal_line, read_figures
 from rig.checks import check, check_equal, wait_until
+from rig.journals import cut_ticks
 from rig.processes import process_of
 from rig.rules import expected_rows
 from rig.view import BANDS
-from tick_rules import cut_ticks, judge
+from tick_rules import judge
 
 STICK = (-800, -900, 1, 0)     # forward-left with boost
 WARM_UP = 100

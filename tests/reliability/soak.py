@@ -18,11 +18,11 @@ import time
 from accounting import HandleLedger, figures_row, growth_problems, journal_line, read_figures
 from rig.checks import check, check_equal
 from rig.group import FIXTURE_TITLE, Group
-from rig.journals import now
+from rig.journals import cut_ticks, now
 from rig.processes import process_of, tear_down_on_signals
 from rig.rules import expected_rows
 from rig.view import BANDS, MAIN_TITLE
-from tick_rules import cut_ticks, judge
+from tick_rules import judge
 
 AXIS = (-1000, -800, -501, -500, 0, 500, 501, 800, 1000)
 ACTIONS = (("stick", 50), ("idle", 8), ("toggle", 14), ("rescan", 8), ("about", 10), ("focus", 10))

@@ -5,8 +5,8 @@ import json
 import os
 import time
 
-from rig.checks import check, check_equal, wait_until
-from rig.journals import group_ticks
+from rig.checks import SETTLE_SECONDS, SETUP_SECONDS, check, check_equal, wait_until
+from rig.journals import now, sending_ticks
 from rig.prefix import windows_path
 from rig.view import FIELD_TITLE, IDC_BAND_LIST, IDC_RESCAN, View, centre
 
@@ -72,11 +72,11 @@ class App:
         wait_until(ready, timeout, what, interval=0.2)
         return holder["view"]
 
-    def wait_field(self, timeout=20):
+    def wait_field(self, timeout=SETUP_SECONDS):
         """Waits for the stand-in's field view, which its own process opens beside the program's."""
         return self.wait_view(lambda v: v.window(FIELD_TITLE) is not None, timeout, "the field view")
 
-    def wait_main(self, timeout=20):
+    def wait_main(self, timeout=SETUP_SECONDS):
         return self.wait_view(lambda v: v.main and v.main["visible"] and v.message_box() is None
                               and v.control(IDC_BAND_LIST) is not None and len(v.control(IDC_BAND_LIST)["rows"]) == 4,
                               timeout, "the main dialog")
@@ -150,14 +150,28 @@ class App:
     # The controller's stick and buttons, and what the models receive.
 
     def drive(self, x=0, y=0, b0=0, b1=0, seconds=0.6):
-        """Holds the stick and buttons for a while, lets go, and gives the sends of those ticks,
-        tick by tick, as Ticks: lists of (band, kind, value), and the times they began in starts."""
-        mark = self.journal.mark()
+        """Holds the stick and buttons for a while, lets go, and gives the sends of the ticks that
+        read them held, tick by tick, as Ticks: lists of (band, kind, value), and the times the
+        ticks read the controller in starts."""
+        mark, since = self.journal.mark(), now()
         self.pad.set(x, y, b0, b1)
         time.sleep(seconds)
         self.pad.set()
-        time.sleep(0.3)
-        return group_ticks(self.journal.sends(mark))
+        self.settle(since)
+        return sending_ticks(self.pad_journal, self.journal.entries()[mark:], since)
+
+    def settle(self, since):
+        """Returns once every tick that may have read the stick as it was before now is done: the
+        program's next call of the controller ends them all, as its ticks run one at a time. A
+        program that has not called the controller since the time since runs no tick to wait for."""
+        released = now()
+
+        def calls_after(t):
+            return any(e["time"] > t and e["entry"].endswith(".Acquire") for e in self.pad_journal.entries())
+        if calls_after(since):
+            wait_until(lambda: calls_after(released), SETTLE_SECONDS, "the controller's next call")
+        else:
+            time.sleep(0.3)
 
     def quiet_for(self, seconds, what):
         """Checks that nothing is sent for a while."""

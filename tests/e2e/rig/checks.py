@@ -3,6 +3,13 @@
 import time
 
 
+# The most a set-up step may take (a display, its window manager, a program's first window): a
+# loaded two-core machine takes several times a quiet one's few seconds.
+SETUP_SECONDS = 60
+# The most the program may take to get from one tick to the next when a check waits for it.
+SETTLE_SECONDS = 10
+
+
 class Failure(Exception):
     pass
 

@@ -6,7 +6,7 @@ import select
 import subprocess
 import time
 
-from rig.checks import check, wait_until
+from rig.checks import SETUP_SECONDS, check, wait_until
 
 OPENBOX_RC = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "openbox-rc.xml")
 
@@ -24,7 +24,7 @@ class Desktop:
                                     os.environ.copy(), self.log, pass_fds=(write_fd,))
         os.close(write_fd)
         number = b""
-        deadline = time.monotonic() + 15
+        deadline = time.monotonic() + SETUP_SECONDS
         try:
             # Each read waits only for the time left, so an Xvfb that never answers cannot hang it.
             while not number.endswith(b"\n"):
@@ -37,7 +37,7 @@ class Desktop:
                 number += chunk
         finally:
             os.close(read_fd)
-        check(number.strip().isdigit(), "Xvfb did not report its display")
+        check(number.strip().isdigit(), "Xvfb did not report its display within %d s" % SETUP_SECONDS)
         self.display = ":" + number.decode().strip()
         home = os.path.join(work, "home")
         os.makedirs(home, exist_ok=True)
@@ -45,7 +45,7 @@ class Desktop:
         env.update(HOME=home, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home)
         self.openbox = processes.start(["openbox", "--sm-disable", "--config-file",
                                                    OPENBOX_RC], env, self.log)
-        wait_until(self._wm_ready, 15, "openbox to manage the display")
+        wait_until(self._wm_ready, SETUP_SECONDS, "openbox to manage display %s" % self.display)
 
     def env(self):
         env = os.environ.copy()

@@ -84,30 +84,59 @@ class PadJournal:
         return sum(1 for e in self.entries() if e["entry"].endswith("." + method))
 
 
-TICK_GAP = 0.05
+class Tick:
+    def __init__(self, time, state):
+        self.time = time
+        self.state = state      # (x, y, b0, b1) as read
+        self.sends = []         # (band, kind, value)
 
 
-def _split_ticks(sends):
-    # The calls of one tick lie within a few milliseconds of each other; ticks are 100 ms apart.
-    ticks = []
-    for s in sends:
-        if ticks and s[0] - ticks[-1][-1][0] < TICK_GAP:
-            ticks[-1].append(s)
+def _pad_events(path):
+    """(time, state or None) per controller call: the state of a successful read, None otherwise."""
+    for e in PadJournal(path).entries():
+        state = None
+        if e["entry"].endswith(".GetDeviceState") and e.get("result") == "0x00000000":
+            pressed = set() if e["buttons"] == "-" else {int(b) for b in e["buttons"].split(",")}
+            state = (int(e["lX"]), int(e["lY"]), int(0 in pressed), int(1 in pressed))
+        yield e["time"], state
+
+
+def cut_ticks(pad_journal_path, entries, since=0.0):
+    """The ticks of a run whose state was read at time since or later, each the read and the sends
+    that follow it before the controller's next call; and the sends that followed no read of their own."""
+    events = [(t, 0, state) for t, state in _pad_events(pad_journal_path) if t >= since]
+    # A send and a read in the same microsecond: the read came first.
+    events += [(e["time"], 1, e) for e in entries if e["entry"].startswith("Tx")]
+    events.sort(key=lambda ev: (ev[0], ev[1]))
+    ticks, orphans, current = [], [], None
+    for t, source, item in events:
+        if source == 0:
+            current = Tick(t, item) if item is not None else None
+            if current:
+                ticks.append(current)
+        elif item["entry"] in ("TxBoost", "TxCommand"):
+            send = (item["band"], "boost" if item["entry"] == "TxBoost" else "command",
+                    int(item["on"] if item["entry"] == "TxBoost" else item["code"]))
+            if current:
+                current.sends.append(send)
+            else:
+                orphans.append((t, send))
         else:
-            ticks.append([s])
-    return ticks
+            current = None  # a rescan's calls: no tick runs in the middle of one
+    return ticks, orphans
 
 
 class Ticks(list):
-    """The sends tick by tick, each tick a list of (band, kind, value); starts: when each tick began."""
+    """The sends tick by tick, each tick a list of (band, kind, value); starts: when each tick read
+    the controller."""
 
     def __init__(self, ticks, starts):
         super().__init__(ticks)
         self.starts = starts
 
 
-def group_ticks(sends):
-    """The sends tick by tick, as Ticks."""
-    ticks = _split_ticks(sends)
-    return Ticks([[(band, kind, value) for _, band, kind, value in tick] for tick in ticks],
-                 [tick[0][0] for tick in ticks])
+def sending_ticks(pad_journal, entries, since=0.0):
+    """The ticks that read the controller at time since or later and sent something, as Ticks."""
+    ticks, _ = cut_ticks(pad_journal.path, entries, since)
+    sending = [t for t in ticks if t.sends]
+    return Ticks([t.sends for t in sending], [t.time for t in sending])
