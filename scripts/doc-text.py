@@ -28,6 +28,7 @@ def inline(text, links):
 
     text = re.sub(r"\[([^\]]+)\]\(([^)]*)\)", link, text)
     text = re.sub(r"\*\*([^*]+)\*\*", r"\1", text)
+    text = re.sub(r"(?<![A-Za-z_])\*([^*\s`]+?)\*", r"\1", text)  # *k*, not ZANTRY_*
     return text.replace("`", "")
 
 
