@@ -95,6 +95,7 @@ set(DREVON_LICENSE ${DREVON_PACKAGE_STAGE}/LICENSE.txt)
 configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${DREVON_LICENSE} @ONLY NEWLINE_STYLE CRLF)
 
 drevon_package_file($<TARGET_FILE:Drevon> . Drevon.exe)
+drevon_package_file($<TARGET_FILE:DrevonStart> . DrevonStart.exe)
 drevon_package_file(${DREVON_LICENSE} . LICENSE.txt)
 drevon_package_file($<TARGET_FILE:Drevon> own-units Drevon.exe)
 drevon_package_file($<TARGET_FILE:ZantryLib> own-units ZantryLib.DLL)

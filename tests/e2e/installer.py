@@ -4,18 +4,21 @@ install, silent and clicked through; an uninstall that takes away what it instal
 
 import os
 import re
+import shutil
 
 import pytest
 
-from download import FILES, check_simulator_drives_four_units, check_without_library, files_under, package_file
+from download import (DLL_NOT_FOUND_EXIT, FILES, check_simulator_drives_four_units, check_without_library, files_under,
+                      package_file)
 from rig.checks import check, check_equal, wait_until
 from rig.prefix import windows_path
-from rig.view import IDOK, box_text, ok_button
+from rig.rules import expected_rows
+from rig.view import BANDS, IDOK, box_text, ok_button
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drevon"
 MENU = ("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
 # Each entry's program and words of its description, which says what the entry needs.
-ENTRIES = {"Drevon.lnk": ("Drevon.exe", "needs the maker's ZantryLib.DLL in %s. Until then, start Drevon (simulated units)"),
+ENTRIES = {"Drevon.lnk": ("DrevonStart.exe", "needs the maker's ZantryLib.DLL in %s. Until then, start Drevon (simulated units)"),
            "Drevon (own units).lnk": ("own-units\\Drevon.exe", "set in own-units\\ZantryLib.ini"),
            "Drevon (simulated units).lnk": ("simulator\\Drevon.exe", "four simulated units")}
 TOOLS = ("Tools", "Drevon")  # where /D= puts it: C:\Tools\Drevon
@@ -152,6 +155,35 @@ def test_installed_simulator_drives_four_units(drevon, installed):
 
 def test_installed_program_without_library(case, installed):
     check_without_library(case, installed)
+
+
+def test_start_entry_without_library_says_what_it_needs(case, installed):
+    """The "Drevon" entry's program with no maker's library: where Windows' loader says only which
+    library failed, and Wine says nothing, a box says what Drevon needs and what to start until then."""
+    app = case.start_program(os.path.join(installed, "DrevonStart.exe"), "Drevon", "start.log")
+    box = app.wait_view(lambda v: v.main is not None and v.main["visible"], 20, "the box").main
+    app.desktop.window_screenshot("Drevon", case.file("start-without-library.png"))
+    check_equal(box_text(box), ["Drevon cannot start without the transmitter maker's ZantryLib.DLL, which is not in %s "
+                                "or cannot be loaded (status 0xC0000135).\n\nCopy the maker's ZantryLib.DLL into "
+                                "that folder, beside Drevon.exe, and start Drevon again. Until then, start \"Drevon "
+                                "(simulated units)\" to try Drevon with simulated units." % windows_path(installed)],
+                "the box")
+    app.click(*ok_button(box))
+    check_equal(app.wait_exit(20), DLL_NOT_FOUND_EXIT, "the start program's exit status: Drevon's")
+
+
+def test_start_entry_starts_drevon(drevon, installed):
+    """With a library beside Drevon.exe (ours, standing in for the maker's), the entry's program
+    starts Drevon, and ends when Drevon does."""
+    library = os.path.join(installed, "ZantryLib.DLL")
+    shutil.copyfile(os.path.join(installed, "simulator", "ZantryLib.DLL"), library)
+    try:
+        app = drevon(exe=os.path.join(installed, "DrevonStart.exe"))
+        check_equal(app.view().rows, expected_rows(BANDS), "rows with the library's own four units")
+        app.key("Escape")
+        check_equal(app.wait_exit(20), 0, "the start program's exit status once Drevon has closed")
+    finally:
+        os.remove(library)
 
 
 @pytest.mark.parametrize("args, folder", [pytest.param([], TOOLS, id="no_folder_given"),
