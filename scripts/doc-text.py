@@ -15,6 +15,7 @@ import re
 import textwrap
 
 WIDTH = 80
+UNBROKEN = "\x00"  # a space that wrapping keeps
 
 
 def inline(text, links):
@@ -29,17 +30,19 @@ def inline(text, links):
     text = re.sub(r"\[([^\]]+)\]\(([^)]*)\)", link, text)
     text = re.sub(r"\*\*([^*]+)\*\*", r"\1", text)
     text = re.sub(r"(?<![A-Za-z_])\*([^*\s`]+?)\*", r"\1", text)  # *k*, not ZANTRY_*
-    return text.replace("`", "")
+    # A command or a setting in code marks stays on one line.
+    return re.sub(r"`([^`]*)`", lambda m: m.group(1).replace(" ", UNBROKEN), text)
 
 
 def wrap(text, first="", rest=""):
-    return textwrap.wrap(text, WIDTH, initial_indent=first, subsequent_indent=rest,
-                         break_long_words=False, break_on_hyphens=False) or [""]
+    lines = textwrap.wrap(text, WIDTH, initial_indent=first, subsequent_indent=rest,
+                          break_long_words=False, break_on_hyphens=False) or [""]
+    return [l.replace(UNBROKEN, " ") for l in lines]
 
 
 def table(rows, links):
-    cells = [[inline(c.strip(), links) for c in row.strip().strip("|").split("|")] for row in rows
-             if not re.fullmatch(r"\|[-| :]+\|", row.strip())]
+    cells = [[inline(c.strip(), links).replace(UNBROKEN, " ") for c in row.strip().strip("|").split("|")]
+             for row in rows if not re.fullmatch(r"\|[-| :]+\|", row.strip())]
     widths = [max(len(r[i]) for r in cells if i < len(r)) for i in range(len(cells[0]))]
     if sum(widths) + 2 * (len(widths) - 1) <= WIDTH:
         out = ["  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip() for r in cells]
@@ -94,7 +97,7 @@ def render(lines, links):
             out += table(block, links)
         elif kind == "heading":
             level, title = re.match(r"(#+)\s+(.*)", block[0]).groups()
-            title = inline(title, links)
+            title = inline(title, links).replace(UNBROKEN, " ")
             out += [title, ("=" if len(level) == 1 else "-") * len(title)]
         elif kind == "item":
             mark = re.match(r"\s*((-|\d+\.) )", block[0]).group(1)
