@@ -1,21 +1,29 @@
-"""The installer in a fresh prefix, silent as an administrator's script runs it: its files, its two
-Start-menu entries and its registration; the installed programs; an uninstall that takes away what
-it installed, and only that."""
+"""The installer in a fresh prefix, silent as an administrator's script runs it: its files, its three
+Start-menu entries and its registration; the installed programs; a reinstall that replaces the
+install, silent and clicked through; an uninstall that takes away what it installed, and only that."""
 
 import os
+import re
+import shutil
 
 import pytest
 
-from download import FILES, check_simulator_drives_four_units, check_without_library, files_under, package_file
+from download import (DLL_NOT_FOUND_EXIT, FILES, check_simulator_drives_four_units, check_without_library, files_under,
+                      package_file)
 from rig.checks import check, check_equal, wait_until
 from rig.prefix import windows_path
-from rig.view import IDOK, box_text, ok_button
+from rig.rules import expected_rows
+from rig.view import BANDS, IDOK, box_text, ok_button
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drevon"
 MENU = ("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
-ENTRIES = {"Drevon.lnk": "Drevon.exe", "Drevon (simulated units).lnk": "simulator\\Drevon.exe"}
+# Each entry's program and words of its description, which says what the entry needs.
+ENTRIES = {"Drevon.lnk": ("DrevonStart.exe", "needs the maker's ZantryLib.DLL in %s. Until then, start Drevon (simulated units)"),
+           "Drevon (own units).lnk": ("own-units\\Drevon.exe", "set in own-units\\ZantryLib.ini"),
+           "Drevon (simulated units).lnk": ("simulator\\Drevon.exe", "four simulated units")}
 TOOLS = ("Tools", "Drevon")  # where /D= puts it: C:\Tools\Drevon
 TOOLS_PATH = "C:\\" + "\\".join(TOOLS)
+OTHER = ("Other", "Drevon")
 
 
 def wine(prefix, argv, timeout=60):
@@ -34,6 +42,18 @@ def registration(prefix):
         if len(parts) == 3 and parts[1].startswith("REG_"):
             values[parts[0]] = parts[2]
     return values
+
+
+def apps_entries(prefix):
+    """The uninstall keys whose display name is Drevon: the Apps entries."""
+    out = prefix.run(["reg", "query", UNINSTALL_KEY.rsplit("\\", 1)[0], "/s", "/v", "DisplayName"])
+    keys, key = [], None
+    for line in out.stdout.decode("utf-8", errors="replace").splitlines():
+        if line.startswith("HKEY_"):
+            key = line.strip()
+        elif line.split(None, 2)[-1:] == ["Drevon"] and "DisplayName" in line:
+            keys.append(key)
+    return keys
 
 
 def menu_entries(prefix):
@@ -114,11 +134,11 @@ def test_silent_install_places_files_menu_and_registration(group, setup_exe, ins
     prefix = group.prefix
     check_equal(files_under(installed), sorted(FILES + ["Uninstall.exe"]), "installed files")
     check_equal(menu_entries(prefix), sorted(ENTRIES), "Start-menu entries")
-    for entry, target in ENTRIES.items():
+    for entry, (target, description) in ENTRIES.items():
         with open(os.path.join(prefix.drive_c(*MENU), entry), "rb") as f:
             link = f.read()
-        path = "%s\\%s" % (TOOLS_PATH, target)
-        check(path.encode() in link or path.encode("utf-16-le") in link, "%s starts %s" % (entry, path))
+        for what in ["%s\\%s" % (TOOLS_PATH, target), description.replace("%s", TOOLS_PATH)]:
+            check(what.encode() in link or what.encode("utf-16-le") in link, "%s holds %r" % (entry, what))
     values = registration(prefix)
     check(values is not None, "the uninstaller is registered")
     size_kib = sum(os.path.getsize(os.path.join(installed, f)) for f in files_under(installed)) // 1024
@@ -135,6 +155,97 @@ def test_installed_simulator_drives_four_units(drevon, installed):
 
 def test_installed_program_without_library(case, installed):
     check_without_library(case, installed)
+
+
+def test_start_entry_without_library_says_what_it_needs(case, installed):
+    """The "Drevon" entry's program with no maker's library: where Windows' loader says only which
+    library failed, and Wine says nothing, a box says what Drevon needs and what to start until then."""
+    app = case.start_program(os.path.join(installed, "DrevonStart.exe"), "Drevon", "start.log")
+    box = app.wait_view(lambda v: v.main is not None and v.main["visible"], 20, "the box").main
+    app.desktop.window_screenshot("Drevon", case.file("start-without-library.png"))
+    check_equal(box_text(box), ["Drevon cannot start without the transmitter maker's ZantryLib.DLL, which is not in %s "
+                                "or cannot be loaded (status 0xC0000135).\n\nCopy the maker's ZantryLib.DLL into "
+                                "that folder, beside Drevon.exe, and start Drevon again. Until then, start \"Drevon "
+                                "(simulated units)\" to try Drevon with simulated units." % windows_path(installed)],
+                "the box")
+    app.click(*ok_button(box))
+    check_equal(app.wait_exit(20), DLL_NOT_FOUND_EXIT, "the start program's exit status: Drevon's")
+
+
+def test_start_entry_starts_drevon(drevon, installed):
+    """With a library beside Drevon.exe (ours, standing in for the maker's), the entry's program
+    starts Drevon, and ends when Drevon does."""
+    library = os.path.join(installed, "ZantryLib.DLL")
+    shutil.copyfile(os.path.join(installed, "simulator", "ZantryLib.DLL"), library)
+    try:
+        app = drevon(exe=os.path.join(installed, "DrevonStart.exe"))
+        check_equal(app.view().rows, expected_rows(BANDS), "rows with the library's own four units")
+        app.key("Escape")
+        check_equal(app.wait_exit(20), 0, "the start program's exit status once Drevon has closed")
+    finally:
+        os.remove(library)
+
+
+@pytest.mark.parametrize("args, folder", [pytest.param([], TOOLS, id="no_folder_given"),
+                                          pytest.param(["/D=C:\\" + "\\".join(OTHER)], OTHER, id="another_folder")])
+def test_silent_reinstall_replaces_the_install(case, installed, install, args, folder):
+    """The next installer, run silently, installs into the installed Drevon's folder, or moves it to
+    the folder given: one copy, one Apps entry, the user's library kept where it was."""
+    users = os.path.join(installed, "ZantryLib.DLL")
+    with open(users, "wb") as f:
+        f.write(b"the maker's library")
+    install(*args)
+    target = case.prefix.drive_c(*folder)
+    path = "C:\\" + "\\".join(folder)
+    check_equal(registration(case.prefix)["InstallLocation"], path, "the registered folder")
+    check_equal(apps_entries(case.prefix), ["HKEY_LOCAL_MACHINE" + UNINSTALL_KEY[4:]], "Apps entries")
+    check(not os.path.exists(case.prefix.drive_c("Program Files", "Drevon")), "no copy in the default folder")
+    moved = target != installed
+    check_equal(files_under(target), sorted(FILES + ["Uninstall.exe"] + ([] if moved else ["ZantryLib.DLL"])),
+                "files of the one copy")
+    if moved:
+        check_equal(files_under(installed), ["ZantryLib.DLL"], "what the moved install leaves in its old folder")
+    os.remove(users)
+    if moved:
+        os.rmdir(installed)
+
+
+def finish_page_text(group, folder):
+    """The last page's text as the installer was made with it, for folder. The probe reports a
+    window's own controls, and an NSIS page is a dialog inside the installer's window, so the text
+    is read from the script CPack gave makensis (what the page shows is in finish-page.png)."""
+    with open(os.path.join(group.build, "package", "_CPack_Packages", "win32", "NSIS", "project.nsi"),
+              encoding="utf-8") as f:
+        script = f.read().replace("\\\n", "")
+    text = re.search(r'^!define MUI_FINISHPAGE_TEXT "(.*)"$', script, re.M).group(1)
+    return text.replace("$\\r$\\n", "\n").replace('$\\"', '"').replace("$INSTDIR", folder)
+
+
+def test_reinstall_by_hand_offers_the_installed_folder(case, group, setup_exe, installed):
+    """A user runs the next installer: it offers the installed folder and installs there, and its
+    last page says where the maker's library goes and which entry to start until then."""
+    path, version = setup_exe
+    title = "Drevon %s Setup " % version  # the name, the word and the page's subcaption, a space
+    app = case.start_program(path, title, "setup.log", WINEDLLOVERRIDES="winemenubuilder.exe=d")
+
+    def button(text):
+        return lambda v: v.control(IDOK) is not None and v.control(IDOK)["text"] == text
+
+    app.wait_view(button("&Install"), 20, "the folder page")
+    app.desktop.window_screenshot(title, case.file("folder-page.png"))
+    app.click_control(IDOK)
+    app.wait_view(button("&Finish"), 60, "the last page")
+    app.desktop.window_screenshot(title, case.file("finish-page.png"))
+    said = finish_page_text(group, TOOLS_PATH)
+    for words in ["Drevon %s is in %s." % (version, TOOLS_PATH),
+                  "copy the maker's ZantryLib.DLL into that folder, beside Drevon.exe",
+                  'Until then, start "Drevon (simulated units)"', 'start "Drevon (own units)"']:
+        check(words in said, "the last page says %r: %r" % (words, said))
+    app.click_control(IDOK)
+    wait_until(lambda: not app.view().found, 20, "the installer to close")
+    check_equal(files_under(installed), sorted(FILES + ["Uninstall.exe"]), "files of the one copy, where it was")
+    check(not os.path.exists(case.prefix.drive_c("Program Files", "Drevon")), "no copy in the default folder")
+    check_equal(apps_entries(case.prefix), ["HKEY_LOCAL_MACHINE" + UNINSTALL_KEY[4:]], "Apps entries")
 
 
 @pytest.mark.parametrize("uninstall", [pytest.param(uninstall_silently, id="silent"),

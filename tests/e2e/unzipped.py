@@ -1,5 +1,6 @@
 """The zip as a user unpacks it into a fresh prefix: one folder, the program at its top with no
-library beside it, the simulator folder, the guide; the same bytes wherever the commit is built."""
+library beside it, the folders for units of one's own and for the simulator, the firmware, the docs,
+the licence and the release notes; the same bytes wherever the commit is built."""
 
 import os
 import re
@@ -8,10 +9,12 @@ import zipfile
 
 import pytest
 
-from download import FILES, check_simulator_drives_four_units, check_without_library, package_file
+from download import (FILES, check_hex_is_the_firmware, check_simulator_drives_four_units, check_texts,
+                      check_without_library, package_file)
 from rig.checks import check, check_equal
 from rig.prefix import ROOT
 from rig.rules import expected_rows
+from rig.view import FIELD_TITLE
 
 
 @pytest.fixture(scope="session")
@@ -49,6 +52,66 @@ def test_zip_holds_one_folder_and_no_library_at_the_top(zip_file):
             if name.endswith((".exe", ".DLL")):
                 pe = struct.unpack_from("<I", data, 0x3C)[0]
                 check_equal(struct.unpack_from("<I", data, pe + 8)[0], 0, "%s's link time stamp" % name)
+
+
+def test_zip_holds_the_kit_and_readable_texts(group, zip_file):
+    path, version = zip_file
+    top = "Drevon-%s-win32/" % version
+    with zipfile.ZipFile(path) as archive:
+        check_texts(lambda name: archive.read(top + name))
+        check_hex_is_the_firmware(archive.read(top + "firmware/drevon-unit.hex"),
+                                  os.path.join(group.build, "firmware", "drevon-unit.elf"))
+
+
+def test_release_is_the_changelogs_newest(zip_file):
+    """The zip's name, its release notes and the changelog name one release, the newest of the
+    changelog's dated entries; the licence is the repository's, in Notepad's line ends."""
+    path, version = zip_file
+    with open(os.path.join(ROOT, "CHANGELOG.md"), encoding="utf-8") as f:
+        entries = re.findall(r"^## (\S+) \((\d{4}-\d{2}-\d{2})\)$", f.read(), re.M)
+    check(entries, "the changelog's dated entries")
+    check_equal(entries[0][0], version, "the changelog's newest entry names the zip's release")
+    check_equal([d for _, d in entries], sorted((d for _, d in entries), reverse=True), "entries newest first")
+    top = "Drevon-%s-win32/" % version
+    with zipfile.ZipFile(path) as archive:
+        notes = archive.read(top + "RELEASE-NOTES.txt").decode("utf-8-sig")
+        licence = archive.read(top + "LICENSE.txt")
+    check_equal(re.findall(r"^(\S+) \((\d{4}-\d{2}-\d{2})\)\r$", notes, re.M), entries, "the release notes' entries")
+    check("1.0.0.1" in notes and "version record" in notes, "the notes say which version the program's record holds")
+    with open(os.path.join(ROOT, "LICENSE"), "rb") as f:
+        check_equal(licence, f.read().replace(b"\n", b"\r\n"), "LICENSE.txt")
+    check(licence.startswith(b"MIT License"), "the licence is MIT's")
+
+
+def uncommented(ini):
+    """The settings file with every commented setting (";KEY=value") switched on."""
+    return re.sub(rb"\r\n;([A-Z_]+=)", rb"\r\n\1", ini)
+
+
+@pytest.mark.parametrize("edit, serial", [pytest.param(None, None, id="as_shipped"),
+                                          pytest.param(uncommented, "COM3:27,COM4:45", id="every_setting_on")])
+def test_unpacked_own_units_folder(drevon, unpacked, edit, serial):
+    """The folder for units of one's own: no simulated unit and no field view; its settings file,
+    as shipped and with every setting it offers switched on, holds nothing the library refuses, and
+    a board that is not there leaves its band "Not Installed"."""
+    ini = os.path.join(unpacked, "own-units", "ZantryLib.ini")
+    with open(ini, "rb") as f:
+        shipped = f.read()
+    try:
+        if edit:
+            with open(ini, "wb") as f:
+                f.write(edit(shipped))
+        app = drevon(exe=os.path.join(unpacked, "own-units", "Drevon.exe"))
+        check_equal(app.view().rows, expected_rows([]), "rows with no unit attached")
+        entries = app.journal.entries()
+        check_equal([e for e in entries if e["entry"] == "error"], [], "complaints about the settings file")
+        start = next(e for e in entries if e["entry"] == "start")
+        check_equal((start["units"], start["field"], start.get("serial_units")), ("none", "0", serial),
+                    "the settings in effect")
+        check(app.view().window(FIELD_TITLE) is None, "no field view")
+    finally:
+        with open(ini, "wb") as f:
+            f.write(shipped)
 
 
 def test_unpacked_simulator_drives_four_units(drevon, unpacked):
