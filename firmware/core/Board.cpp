@@ -60,11 +60,12 @@ bool CBoard::Accept(const Frame& frame)
 {
     // A greeting starts the count afresh: the library may have restarted while the board ran on.
     if (frame.type == FRAME_HELLO)
-        return frame.size == 0;
+        return true;
     const uint8_t ahead = static_cast<uint8_t>(frame.seq - m_nLastSeq);
     return m_bGreeted && ahead >= 1 && ahead <= SEQUENCE_WINDOW;
 }
 
+// The parser hands on only frames of their type's length.
 bool CBoard::Apply(const Frame& frame)
 {
     switch (frame.type)
@@ -89,15 +90,13 @@ bool CBoard::Apply(const Frame& frame)
         return valid;
     }
     case FRAME_COMMAND:
-        return frame.size == 1 && m_drive.Command(frame.payload[0]);
+        return m_drive.Command(frame.payload[0]);
     case FRAME_BOOST:
-        if (frame.size != 1 || frame.payload[0] > 1)
+        if (frame.payload[0] > 1)
             return false;
         m_drive.SetBoost(frame.payload[0] == 1);
         return true;
     case FRAME_NEUTRAL:
-        if (frame.size != 0)
-            return false;
         m_drive.Neutral();
         return true;
     default:

@@ -1,11 +1,12 @@
 """The serial unit's firmware in simavr, through its pty: greeting, every command code on the PPM
-pin, boost, stop, settings, the failsafe and neutral at power-on.
+pin, boost, stop, settings, the failsafe, neutral at power-on and a false header.
     pytest-3 -p no:cacheprovider board_sim_test.py --board-sim BOARD_SIM --elf FIRMWARE_ELF"""
 
+import os
 import time
 
 import pytest
-from board_sim import BOOST, COMMAND, CONFIG, CONFIG_ANSWER, HELLO_ANSWER, NEUTRAL, Board, config_payload
+from board_sim import BOOST, COMMAND, CONFIG, CONFIG_ANSWER, HELLO_ANSWER, NEUTRAL, Board, config_payload, frame
 
 SERIAL_NUMBER = 0x00C0FFEE
 FAILSAFE_MS = 250
@@ -124,3 +125,13 @@ def test_settings_change_range_order_and_polarity(board):
     seq = board.send(CONFIG, config_payload(normal=101))
     check(board.read_frame() == (CONFIG_ANSWER, seq, bytes([1])), "bad settings refused")
 
+
+
+def test_header_whose_length_does_not_fit_its_type_holds_nothing_up(board):
+    board.open()
+    board.greet()
+    mark, _ = board.mark()
+    # A command's header with the longest length, then a whole frame and nothing more.
+    os.write(board.fd, bytes([0xA5, COMMAND, 0x00, 24]) + frame(COMMAND, board.seq + 1, bytes([5])))
+    got = board.wait_frame(widths_are(drive_widths(2000, 1750)), timeout=0.2, after=mark)
+    check(got is not None, f"the frame behind the header taken at once: last {board.frames[-1].widths}")
