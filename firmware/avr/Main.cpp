@@ -26,7 +26,7 @@ volatile uint32_t g_nMillis;
 volatile uint16_t g_anWidths[PPM_CHANNELS];
 volatile bool g_bIdleHigh;
 
-CPpmSchedule g_schedule; // the timer interrupt's own
+CPpmSchedule g_schedule(false); // the timer interrupt's own, once main has started the timer
 
 // The board's serial number, set when flashing (avrdude's eeprom memory, 4 bytes little-endian).
 uint32_t EEMEM g_nSerialNumberEeprom = 1;
@@ -146,6 +146,7 @@ int main()
     CBoard board(eeprom_read_dword(&g_nSerialNumberEeprom));
     DDRB |= _BV(DDB5);
     Publish(board); // neutral before the first pulse
+    g_schedule = CPpmSchedule(board.IdleHigh());
     StartUart();
     StartMillis();
     StartPpm();

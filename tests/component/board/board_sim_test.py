@@ -127,6 +127,21 @@ def test_settings_change_range_order_and_polarity(board):
 
 
 
+def test_idle_level_changes_with_no_rest(board):
+    board.open()
+    board.greet()
+    for idle in ["high", "low", "high"]:
+        mark, _ = board.mark()
+        seq = board.send(CONFIG, config_payload(flags=4 if idle == "high" else 0))
+        check(board.read_frame() == (CONFIG_ANSWER, seq, bytes([0])), f"idle {idle} accepted")
+        check(board.wait_frame(lambda f: f.idle == idle, timeout=0.3, after=mark) is not None,
+              f"frames idle {idle}: last {board.frames[-1].idle}")
+    check(board.rests == [], f"no level longer than a sync gap from power-on on: {board.rests}")
+    frames = board.frames[board.mark()[0] - 3:]
+    check(all(f.length_us == 22500 and f.widths == NEUTRAL_WIDTHS for f in frames),
+          f"the frames keep their shape: {[(f.length_us, f.widths) for f in frames]}")
+
+
 def test_header_whose_length_does_not_fit_its_type_holds_nothing_up(board):
     board.open()
     board.greet()
