@@ -1,6 +1,6 @@
 #include "firmware/core/Board.h"
 
-CBoard::CBoard(uint32_t nSerialNumber)
+CBoard::CBoard(uint32_t nSerialNumber, const DriveSettings& settings)
     : m_nSerialNumber(nSerialNumber),
       m_parser(),
       m_drive(),
@@ -8,8 +8,10 @@ CBoard::CBoard(uint32_t nSerialNumber)
       m_bGreeted(false),
       m_nLastSeq(0),
       m_abyAnswer(),
-      m_nAnswerSize(0)
+      m_nAnswerSize(0),
+      m_bSettingsAccepted(false)
 {
+    m_drive.Configure(settings);
 }
 
 void CBoard::Receive(uint8_t byte, uint32_t nowMs)
@@ -46,6 +48,11 @@ void CBoard::Channels(uint16_t* widths) const
     m_drive.Channels(widths);
 }
 
+const DriveSettings& CBoard::Settings() const
+{
+    return m_drive.Settings();
+}
+
 bool CBoard::IdleHigh() const
 {
     return m_drive.Settings().bIdleHigh;
@@ -54,6 +61,13 @@ bool CBoard::IdleHigh() const
 bool CBoard::IsLinked() const
 {
     return m_failsafe.IsLinked();
+}
+
+bool CBoard::TakeSettingsAccepted()
+{
+    const bool accepted = m_bSettingsAccepted;
+    m_bSettingsAccepted = false;
+    return accepted;
 }
 
 bool CBoard::Accept(const Frame& frame)
@@ -84,7 +98,10 @@ bool CBoard::Apply(const Frame& frame)
         DriveSettings settings;
         const bool valid = DriveSettings::Decode(frame.payload, frame.size, settings);
         if (valid)
+        {
             m_drive.Configure(settings);
+            m_bSettingsAccepted = true;
+        }
         const uint8_t result = valid ? CONFIG_ACCEPTED : CONFIG_REJECTED;
         Answer(FRAME_CONFIG_ANSWER, frame.seq, &result, 1);
         return valid;

@@ -142,6 +142,29 @@ def test_idle_level_changes_with_no_rest(board):
           f"the frames keep their shape: {[(f.length_us, f.widths) for f in frames]}")
 
 
+def test_settings_kept_through_a_reset(board):
+    board.open()
+    board.greet()
+    seq = board.send(CONFIG, config_payload(steering=(1100, 1520, 1900), flags=4))
+    check(board.read_frame() == (CONFIG_ANSWER, seq, bytes([0])), "idle high accepted")
+    mark, _ = board.mark()
+    board.send(COMMAND, bytes([5]))
+    check(board.wait_frame(widths_are(drive_widths(1900, 1750)), timeout=0.3, after=mark), "driven, idle high")
+    frames_mark, leds_mark = board.mark()
+    reset_ms = board.reset()
+    check(reset_ms is not None, "the board reset")
+    # The frame the reset cut short may still be printed; the first whole one starts after it.
+    after = board.wait_frame(lambda f: f.board_ms - f.length_us / 1000 >= reset_ms, timeout=0.3, after=frames_mark)
+    check(after is not None, "frames after the reset")
+    check(after.idle == "high" and after.widths == drive_widths(1520, 1500),
+          f"neutral with the stored settings, idle high: {after.idle} {after.widths}")
+    # A sync gap at the stored idle level, then the first frame: none at the other level before it.
+    check(after.board_ms - reset_ms <= 22.5 + 15.8 + 1,
+          f"the first frame ended {after.board_ms - reset_ms} ms after the reset")
+    check(board.rests == [], f"no level longer than a sync gap: {board.rests}")
+    check(board.wait_led(0, leds_mark, timeout=0.1) is not None, "the link LED out after the reset")
+
+
 def test_header_whose_length_does_not_fit_its_type_holds_nothing_up(board):
     board.open()
     board.greet()
