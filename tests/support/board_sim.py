@@ -52,6 +52,7 @@ class Board:
         self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.frames, self.leds = [], []
         self.rests, self.resets = [], []  # (board ms at its end, level, us); board ms
+        self.led_cycles = []  # (board cycle, value, board cycle of the last byte taken in), as leds
         self.lock = threading.Condition()
         self.pty = None
         for line in self.proc.stdout:
@@ -72,6 +73,7 @@ class Board:
                     self.frames.append(PpmFrame(words))
                 elif words[:1] == ["led"]:
                     self.leds.append((int(words[1]), int(words[2])))
+                    self.led_cycles.append((int(words[3]), int(words[2]), int(words[4])))
                 elif words[:1] == ["rest"]:
                     self.rests.append(tuple(int(w) for w in words[1:4]))
                 elif words[:1] == ["reset"]:

@@ -1,5 +1,6 @@
 """The serial unit's firmware in simavr, through its pty: greeting, every command code on the PPM
-pin, boost, stop, settings, the failsafe, neutral at power-on and a false header.
+pin, boost, stop, settings, the failsafe and the link LED, neutral at power-on, idle level changes,
+settings kept through a reset and a false header.
     pytest-3 -p no:cacheprovider board_sim_test.py --board-sim BOARD_SIM --elf FIRMWARE_ELF"""
 
 import os
@@ -10,6 +11,7 @@ from board_sim import BOOST, COMMAND, CONFIG, CONFIG_ANSWER, HELLO_ANSWER, NEUTR
 
 SERIAL_NUMBER = 0x00C0FFEE
 FAILSAFE_MS = 250
+CYCLES_PER_MS = 16000
 NEUTRAL_WIDTHS = [1500] * 8
 
 # Command code -> (steering, throttle) on channels 1 and 2, with the default settings.
@@ -107,6 +109,29 @@ def test_silence_gives_neutral_after_250_ms(board):
         neutral = board.wait_frame(widths_are(NEUTRAL_WIDTHS), timeout=0.2, after=frames_mark)
         check(neutral and neutral.board_ms - unlinked_ms <= 2 * 22.5 + 1,
               "neutral on the pin within the next frame")
+
+
+def test_link_led_lit_while_centred_frames_keep_coming(board):
+    """The LED says the PC feeds the board, whatever the stick does; out once the failsafe trips."""
+    board.open()
+    _, leds_mark = board.mark()
+    board.greet()
+    check(board.wait_led(1, leds_mark) is not None, "lit at the greeting")
+    frames_mark, _ = board.mark()
+    for i in range(12):  # 1.2 s of stops and neutral frames, 100 ms apart
+        board.send(COMMAND, bytes([9])) if i % 2 else board.send(NEUTRAL)
+        time.sleep(0.1)
+    off = board.wait_led(0, leds_mark, timeout=0.5)
+    check(off is not None, "out once the frames stop")
+    with board.lock:
+        edges = board.led_cycles[leds_mark:]
+        frames = board.frames[frames_mark:]
+    check([value for _, value, _ in edges] == [1, 0], f"lit, then out once: {edges}")
+    off_cycle, _, last_byte_cycle = edges[-1]
+    # The board counts whole milliseconds: its 250 is 249 to 251 of the cycles' time.
+    check((FAILSAFE_MS - 1) * CYCLES_PER_MS <= off_cycle - last_byte_cycle <= (FAILSAFE_MS + 2) * CYCLES_PER_MS,
+          f"lit through the run, out {(off_cycle - last_byte_cycle) / CYCLES_PER_MS} ms after the last byte in")
+    check(len(frames) >= 40 and all(f.widths == NEUTRAL_WIDTHS for f in frames), "neutral on the pin throughout")
 
 
 def test_settings_change_range_order_and_polarity(board):

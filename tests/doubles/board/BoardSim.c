@@ -4,7 +4,7 @@
 // Prints "pty /dev/pts/N" once, then a line per PPM frame, per link LED change, per level of the PPM
 // pin held longer than any sync gap and per reset:
 //   frame <board ms> <idle high|low> <frame us> <shortest pulse us> <longest pulse us> <8 widths us>
-//   led <board ms> <0|1>
+//   led <board ms> <0|1> <board cycle> <board cycle of the last byte the UART took in>
 //   rest <board ms at its end> <0|1> <us>
 //   reset <board ms>
 // and runs until killed. SIGUSR1 presses the reset button (the EEPROM keeps its bytes).
@@ -111,10 +111,26 @@ static void OnPpmPin(struct avr_irq_t* irq, uint32_t value, void* param)
     d->pulseStart = now;
 }
 
+typedef struct
+{
+    avr_t* avr;
+    avr_cycle_count_t lastByteIn;
+} LinkWatch;
+
+static void OnByteIn(struct avr_irq_t* irq, uint32_t value, void* param)
+{
+    (void)irq;
+    (void)value;
+    LinkWatch* w = (LinkWatch*)param;
+    w->lastByteIn = w->avr->cycle;
+}
+
 static void OnLed(struct avr_irq_t* irq, uint32_t value, void* param)
 {
     (void)irq;
-    printf("led %lu %d\n", BoardMs((avr_t*)param), (int)(value & 1));
+    const LinkWatch* w = (const LinkWatch*)param;
+    printf("led %lu %d %llu %llu\n", BoardMs(w->avr), (int)(value & 1), (unsigned long long)w->avr->cycle,
+           (unsigned long long)w->lastByteIn);
     fflush(stdout);
 }
 
@@ -181,7 +197,10 @@ int main(int argc, char** argv)
     decoder.avr = avr;
     decoder.nIdle = -1;
     avr_irq_register_notify(avr_io_getirq(avr, AVR_IOCTL_IOPORT_GETIRQ('B'), 1), OnPpmPin, &decoder);
-    avr_irq_register_notify(avr_io_getirq(avr, AVR_IOCTL_IOPORT_GETIRQ('B'), 5), OnLed, avr);
+    static LinkWatch link;
+    link.avr = avr;
+    avr_irq_register_notify(avr_io_getirq(avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_INPUT), OnByteIn, &link);
+    avr_irq_register_notify(avr_io_getirq(avr, AVR_IOCTL_IOPORT_GETIRQ('B'), 5), OnLed, &link);
 
     struct sigaction action;
     memset(&action, 0, sizeof action);
