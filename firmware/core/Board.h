@@ -24,7 +24,8 @@ public:
     void Channels(uint16_t* widths) const;
     const DriveSettings& Settings() const;
     bool IdleHigh() const;
-    // Lit while valid frames keep coming, whatever they command; out once the failsafe trips.
+    // True while valid frames keep coming, whatever they command (the link LED); false from power-on
+    // and once the failsafe trips.
     bool IsLinked() const;
     // True once after a settings frame is accepted: the moment to keep them.
     bool TakeSettingsAccepted();
