@@ -175,6 +175,7 @@ def test_settings_kept_through_a_reset(board):
     mark, _ = board.mark()
     board.send(COMMAND, bytes([5]))
     check(board.wait_frame(widths_are(drive_widths(1900, 1750)), timeout=0.3, after=mark), "driven, idle high")
+    time.sleep(0.1)  # the record's 19 bytes take 65 ms to write on the chip
     frames_mark, leds_mark = board.mark()
     reset_ms = board.reset()
     check(reset_ms is not None, "the board reset")
