@@ -36,6 +36,16 @@ def board(board_files):
         board.stop()
 
 
+def check_failsafe_time(led_edge, what):
+    """An LED edge going out, FAILSAFE_MS after the last byte the board took in, timed in board cycles."""
+    off_cycle, value, last_byte_cycle = led_edge
+    silence_ms = (off_cycle - last_byte_cycle) / CYCLES_PER_MS
+    # The board counts whole milliseconds from a start of its own, from when it has read the frame (its
+    # UART takes 87 us a byte from the queue): its 250 are 249 to 251 of the cycles' from the last byte in.
+    check(value == 0 and FAILSAFE_MS - 1 <= silence_ms <= FAILSAFE_MS + 2,
+          f"{what}: LED {value} {silence_ms} ms after the last byte in")
+
+
 def widths_are(expected):
     return lambda f: f.widths == expected
 
@@ -104,8 +114,8 @@ def test_silence_gives_neutral_after_250_ms(board):
               "forward right")
         unlinked_ms = board.wait_led(0, leds_mark, since_ms=linked_ms)
         check(unlinked_ms is not None, "the link LED goes out when frames stop")
-        check(FAILSAFE_MS <= unlinked_ms - linked_ms <= FAILSAFE_MS + 2,
-              f"failsafe after {unlinked_ms - linked_ms} ms of silence")
+        with board.lock:
+            check_failsafe_time(board.led_cycles[leds_mark + 1], "failsafe")
         neutral = board.wait_frame(widths_are(NEUTRAL_WIDTHS), timeout=0.2, after=frames_mark)
         check(neutral and neutral.board_ms - unlinked_ms <= 2 * 22.5 + 1,
               "neutral on the pin within the next frame")
@@ -127,10 +137,7 @@ def test_link_led_lit_while_centred_frames_keep_coming(board):
         edges = board.led_cycles[leds_mark:]
         frames = board.frames[frames_mark:]
     check([value for _, value, _ in edges] == [1, 0], f"lit, then out once: {edges}")
-    off_cycle, _, last_byte_cycle = edges[-1]
-    # The board counts whole milliseconds: its 250 is 249 to 251 of the cycles' time.
-    check((FAILSAFE_MS - 1) * CYCLES_PER_MS <= off_cycle - last_byte_cycle <= (FAILSAFE_MS + 2) * CYCLES_PER_MS,
-          f"lit through the run, out {(off_cycle - last_byte_cycle) / CYCLES_PER_MS} ms after the last byte in")
+    check_failsafe_time(edges[-1], "lit through the run, then out")
     check(len(frames) >= 40 and all(f.widths == NEUTRAL_WIDTHS for f in frames), "neutral on the pin throughout")
 
 
