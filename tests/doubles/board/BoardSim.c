@@ -29,8 +29,8 @@ enum
     CHANNELS = 8,
     CYCLES_PER_US = 16,
     SYNC_GAP_US = 3000,     // any level this long is the idle level between frames
-    LONGEST_GAP_US = 15800, // a 22.5 ms frame of eight 800 us channels and a 300 us separator
-    PACE_EVERY = 2000   // instructions between looks at the wall clock
+    LONGEST_GAP_US = 15800, // the sync gap of a 22.5 ms frame of eight 800 us channels
+    PACE_EVERY = 2000       // instructions between looks at the wall clock
 };
 
 typedef struct
@@ -187,6 +187,12 @@ int main(int argc, char** argv)
     flags &= ~AVR_UART_FLAG_POLL_SLEEP;
     avr_ioctl(avr, AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
 
+    // Before the pty is named, so that a reset asked for at once finds the handler in place.
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = OnResetSignal;
+    sigaction(SIGUSR1, &action, NULL);
+
     static uart_pty_t pty;
     uart_pty_init(avr, &pty);
     uart_pty_connect(&pty, '0');
@@ -201,11 +207,6 @@ int main(int argc, char** argv)
     link.avr = avr;
     avr_irq_register_notify(avr_io_getirq(avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_INPUT), OnByteIn, &link);
     avr_irq_register_notify(avr_io_getirq(avr, AVR_IOCTL_IOPORT_GETIRQ('B'), 5), OnLed, &link);
-
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = OnResetSignal;
-    sigaction(SIGUSR1, &action, NULL);
 
     // Board time follows the wall clock, so the board's timeouts mean what they say.
     struct timespec start;
