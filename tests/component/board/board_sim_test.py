@@ -158,7 +158,6 @@ def test_settings_change_range_order_and_polarity(board):
     check(board.read_frame() == (CONFIG_ANSWER, seq, bytes([1])), "bad settings refused")
 
 
-
 def test_idle_level_changes_with_no_rest(board):
     board.open()
     board.greet()
@@ -195,7 +194,8 @@ def test_settings_kept_through_a_reset(board):
     check(after.board_ms - reset_ms <= 22.5 + 15.8 + 1,
           f"the first frame ended {after.board_ms - reset_ms} ms after the reset")
     check(board.rests == [], f"no level longer than a sync gap: {board.rests}")
-    check(board.wait_led(0, leds_mark, timeout=0.1) is not None, "the link LED out after the reset")
+    out_ms = board.wait_led(0, leds_mark, timeout=0.1)
+    check(out_ms is not None and out_ms - reset_ms <= 2, f"the link LED out at the reset: {out_ms} for {reset_ms}")
 
 
 def test_header_whose_length_does_not_fit_its_type_holds_nothing_up(board):
