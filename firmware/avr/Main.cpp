@@ -1,7 +1,9 @@
 // The ATmega328P board at 16 MHz: the serial line feeds the core, Timer1 toggles OC1A (PB1) for the
-// PPM pulses, Timer0 counts milliseconds for the failsafe, PB5 lights while frames keep coming.
+// PPM pulses, Timer0 counts milliseconds for the failsafe, PB5 lights while frames keep coming, and
+// the EEPROM keeps the serial number and the last accepted settings.
 #include "firmware/core/Board.h"
 #include "firmware/core/PpmSchedule.h"
+#include "firmware/core/StoredSettings.h"
 
 #include <avr/eeprom.h>
 #include <avr/interrupt.h>
@@ -26,10 +28,19 @@ volatile uint32_t g_nMillis;
 volatile uint16_t g_anWidths[PPM_CHANNELS];
 volatile bool g_bIdleHigh;
 
-CPpmSchedule g_schedule; // the timer interrupt's own
+CPpmSchedule g_schedule(false); // the timer interrupt's own, once main has started the timer
 
-// The board's serial number, set when flashing (avrdude's eeprom memory, 4 bytes little-endian).
-uint32_t EEMEM g_nSerialNumberEeprom = 1;
+struct Eeprom
+{
+    uint32_t nSerialNumber; // set when flashing (avrdude's eeprom memory, 4 bytes little-endian)
+    uint8_t abySettings[STORED_SETTINGS_SIZE];
+};
+Eeprom EEMEM g_eeprom = {1, {}};
+
+// The main loop's copy of the stored settings, and the next of its bytes to reach the EEPROM: one
+// whenever the EEPROM is ready, so the loop never waits the 3.4 ms a byte write takes.
+uint8_t g_abyStoredSettings[STORED_SETTINGS_SIZE];
+uint8_t g_nStoreNext = STORED_SETTINGS_SIZE;
 
 } // namespace
 
@@ -139,13 +150,29 @@ void Publish(const CBoard& board)
         PORTB &= static_cast<uint8_t>(~_BV(PORTB5));
 }
 
+void KeepSettings(const DriveSettings& settings)
+{
+    if (CStoredSettings::Update(settings, g_abyStoredSettings))
+        g_nStoreNext = 0;
+}
+
+void StoreNextByte()
+{
+    if (g_nStoreNext == STORED_SETTINGS_SIZE || !eeprom_is_ready())
+        return;
+    eeprom_update_byte(&g_eeprom.abySettings[g_nStoreNext], g_abyStoredSettings[g_nStoreNext]);
+    ++g_nStoreNext;
+}
+
 } // namespace
 
 int main()
 {
-    CBoard board(eeprom_read_dword(&g_nSerialNumberEeprom));
+    eeprom_read_block(g_abyStoredSettings, g_eeprom.abySettings, STORED_SETTINGS_SIZE);
+    CBoard board(eeprom_read_dword(&g_eeprom.nSerialNumber), CStoredSettings::Read(g_abyStoredSettings));
     DDRB |= _BV(DDB5);
-    Publish(board); // neutral before the first pulse
+    Publish(board); // neutral, with the stored settings, before the first pulse
+    g_schedule = CPpmSchedule(board.IdleHigh());
     StartUart();
     StartMillis();
     StartPpm();
@@ -159,6 +186,9 @@ int main()
             uint8_t answer[FRAME_MAX_SIZE];
             Write(answer, board.TakeAnswer(answer));
         }
+        if (board.TakeSettingsAccepted())
+            KeepSettings(board.Settings());
+        StoreNextByte();
         board.Tick(Millis());
         Publish(board);
     }

@@ -1,6 +1,6 @@
 #include "firmware/core/Board.h"
 
-CBoard::CBoard(uint32_t nSerialNumber)
+CBoard::CBoard(uint32_t nSerialNumber, const DriveSettings& settings)
     : m_nSerialNumber(nSerialNumber),
       m_parser(),
       m_drive(),
@@ -8,8 +8,10 @@ CBoard::CBoard(uint32_t nSerialNumber)
       m_bGreeted(false),
       m_nLastSeq(0),
       m_abyAnswer(),
-      m_nAnswerSize(0)
+      m_nAnswerSize(0),
+      m_bSettingsAccepted(false)
 {
+    m_drive.Configure(settings);
 }
 
 void CBoard::Receive(uint8_t byte, uint32_t nowMs)
@@ -46,6 +48,11 @@ void CBoard::Channels(uint16_t* widths) const
     m_drive.Channels(widths);
 }
 
+const DriveSettings& CBoard::Settings() const
+{
+    return m_drive.Settings();
+}
+
 bool CBoard::IdleHigh() const
 {
     return m_drive.Settings().bIdleHigh;
@@ -56,15 +63,23 @@ bool CBoard::IsLinked() const
     return m_failsafe.IsLinked();
 }
 
+bool CBoard::TakeSettingsAccepted()
+{
+    const bool accepted = m_bSettingsAccepted;
+    m_bSettingsAccepted = false;
+    return accepted;
+}
+
 bool CBoard::Accept(const Frame& frame)
 {
     // A greeting starts the count afresh: the library may have restarted while the board ran on.
     if (frame.type == FRAME_HELLO)
-        return frame.size == 0;
+        return true;
     const uint8_t ahead = static_cast<uint8_t>(frame.seq - m_nLastSeq);
     return m_bGreeted && ahead >= 1 && ahead <= SEQUENCE_WINDOW;
 }
 
+// The parser hands on only frames of their type's length.
 bool CBoard::Apply(const Frame& frame)
 {
     switch (frame.type)
@@ -83,21 +98,22 @@ bool CBoard::Apply(const Frame& frame)
         DriveSettings settings;
         const bool valid = DriveSettings::Decode(frame.payload, frame.size, settings);
         if (valid)
+        {
             m_drive.Configure(settings);
+            m_bSettingsAccepted = true;
+        }
         const uint8_t result = valid ? CONFIG_ACCEPTED : CONFIG_REJECTED;
         Answer(FRAME_CONFIG_ANSWER, frame.seq, &result, 1);
         return valid;
     }
     case FRAME_COMMAND:
-        return frame.size == 1 && m_drive.Command(frame.payload[0]);
+        return m_drive.Command(frame.payload[0]);
     case FRAME_BOOST:
-        if (frame.size != 1 || frame.payload[0] > 1)
+        if (frame.payload[0] > 1)
             return false;
         m_drive.SetBoost(frame.payload[0] == 1);
         return true;
     case FRAME_NEUTRAL:
-        if (frame.size != 0)
-            return false;
         m_drive.Neutral();
         return true;
     default:

@@ -8,11 +8,12 @@
 
 // The board's behaviour, free of its hardware: bytes from the serial line in, an answer to send and
 // the channel widths out. Frames count only after a greeting and only when newer than the last
-// accepted one; the model goes neutral at power-on and whenever valid frames stop.
+// accepted one; the model goes neutral at power-on and whenever valid frames stop. The settings are
+// the stored ones from power-on until a settings frame is accepted.
 class CBoard
 {
 public:
-    explicit CBoard(uint32_t nSerialNumber);
+    CBoard(uint32_t nSerialNumber, const DriveSettings& settings);
 
     void Receive(uint8_t byte, uint32_t nowMs);
     void Tick(uint32_t nowMs);
@@ -21,8 +22,13 @@ public:
     uint8_t TakeAnswer(uint8_t* out);
 
     void Channels(uint16_t* widths) const;
+    const DriveSettings& Settings() const;
     bool IdleHigh() const;
+    // True while valid frames keep coming, whatever they command (the link LED); false from power-on
+    // and once the failsafe trips.
     bool IsLinked() const;
+    // True once after a settings frame is accepted: the moment to keep them.
+    bool TakeSettingsAccepted();
 
 private:
     bool Accept(const Frame& frame);
@@ -37,4 +43,5 @@ private:
     uint8_t m_nLastSeq;
     uint8_t m_abyAnswer[FRAME_MAX_SIZE];
     uint8_t m_nAnswerSize;
+    bool m_bSettingsAccepted;
 };

@@ -1,11 +1,30 @@
 #include "firmware/core/FrameParser.h"
 
+#include "firmware/core/DriveSettings.h"
+
 namespace {
 
-// Only headers of a known type may hold the parser waiting for the rest of a frame.
-bool IsKnownType(uint8_t type)
+struct FrameShape
 {
-    return (type >= FRAME_HELLO && type <= FRAME_NEUTRAL) || type == FRAME_HELLO_ANSWER || type == FRAME_CONFIG_ANSWER;
+    uint8_t type;
+    uint8_t size; // the one payload length this type has
+};
+
+const FrameShape SHAPES[] = {
+    {FRAME_HELLO, 0},   {FRAME_CONFIG, CONFIG_PAYLOAD_SIZE},     {FRAME_COMMAND, 1},       {FRAME_BOOST, 1},
+    {FRAME_NEUTRAL, 0}, {FRAME_HELLO_ANSWER, HELLO_ANSWER_SIZE}, {FRAME_CONFIG_ANSWER, 1},
+};
+
+// Only headers of a known type may hold the parser waiting for the rest of a frame, and only as
+// long as that type's frames are. Null for an unknown type.
+const FrameShape* ShapeOf(uint8_t type)
+{
+    for (const FrameShape& shape : SHAPES)
+    {
+        if (shape.type == type)
+            return &shape;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -31,7 +50,10 @@ bool CFrameParser::Next(Frame& frame)
             Drop(1);
             continue;
         }
-        if (m_nSize >= 2 && !IsKnownType(m_abyBuffer[1]))
+        if (m_nSize < 2)
+            return false;
+        const FrameShape* shape = ShapeOf(m_abyBuffer[1]);
+        if (shape == nullptr)
         {
             Drop(1);
             continue;
@@ -39,7 +61,7 @@ bool CFrameParser::Next(Frame& frame)
         if (m_nSize < 4)
             return false;
         const uint8_t size = m_abyBuffer[3];
-        if (size > FRAME_MAX_PAYLOAD)
+        if (size != shape->size)
         {
             Drop(1);
             continue;

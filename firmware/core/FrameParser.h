@@ -12,9 +12,10 @@ struct Frame
     uint8_t payload[FRAME_MAX_PAYLOAD];
 };
 
-// Finds whole frames of a known type with a good checksum in a byte stream. An unknown type, a bad
-// length or checksum drops only the sync byte it started from, so a frame hidden behind garbage is
-// still found.
+// Finds whole frames of a known type, with that type's payload length and a good checksum, in a byte
+// stream. An unknown type, another length or a bad checksum drops only the sync byte it started
+// from, at once, so a frame hidden behind garbage is still found and a false header never holds the
+// parser waiting for more bytes than its type's frame has.
 class CFrameParser
 {
 public:

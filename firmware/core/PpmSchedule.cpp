@@ -1,6 +1,7 @@
 #include "firmware/core/PpmSchedule.h"
 
-CPpmSchedule::CPpmSchedule() : m_anWidths(), m_nStep(0), m_bIdleHigh(false), m_bWantIdleHigh(false), m_nGapRestUs(0)
+CPpmSchedule::CPpmSchedule(bool idleHigh)
+    : m_anWidths(), m_nStep(idleHigh ? PPM_STEPS - 1 : 0), m_bIdleHigh(idleHigh), m_bWantIdleHigh(idleHigh)
 {
     for (uint8_t i = 0; i < PPM_CHANNELS; ++i)
         m_anWidths[i] = PPM_CENTRE_US;
@@ -23,28 +24,27 @@ void CPpmSchedule::Latch(const uint16_t* widths, bool idleHigh)
 
 uint16_t CPpmSchedule::Next()
 {
-    if (m_nGapRestUs != 0)
-    {
-        const uint16_t rest = m_nGapRestUs;
-        m_nGapRestUs = 0;
-        m_nStep = 0;
-        return rest;
-    }
     const uint8_t step = m_nStep;
     m_nStep = static_cast<uint8_t>((step + 1) % PPM_STEPS);
+    if (step == PPM_STEPS - 2 && m_bWantIdleHigh != m_bIdleHigh)
+    {
+        // The pulse level becomes the idle level: the last separator and the gap are one level.
+        m_bIdleHigh = m_bWantIdleHigh;
+        m_nStep = 0;
+        return static_cast<uint16_t>(PPM_SEPARATOR_US + SyncGap());
+    }
     if (step % 2 == 0)
         return PPM_SEPARATOR_US;
     const uint8_t channel = step / 2;
     if (channel < PPM_CHANNELS)
         return static_cast<uint16_t>(m_anWidths[channel] - PPM_SEPARATOR_US);
+    return SyncGap();
+}
+
+uint16_t CPpmSchedule::SyncGap() const
+{
     uint16_t used = PPM_SEPARATOR_US;
     for (uint8_t i = 0; i < PPM_CHANNELS; ++i)
         used = static_cast<uint16_t>(used + m_anWidths[i]);
-    const uint16_t gap = static_cast<uint16_t>(PPM_FRAME_US - used);
-    if (m_bWantIdleHigh == m_bIdleHigh)
-        return gap;
-    m_bIdleHigh = m_bWantIdleHigh;
-    m_nStep = step; // the gap goes on after the blip
-    m_nGapRestUs = static_cast<uint16_t>(gap - PPM_FLIP_US);
-    return PPM_FLIP_US;
+    return static_cast<uint16_t>(PPM_FRAME_US - used);
 }

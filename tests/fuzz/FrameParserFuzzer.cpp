@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     CFrameParser parser;
-    CBoard board(1);
+    CBoard board(1, DriveSettings::Defaults());
     Frame frame;
     uint8_t again[FRAME_MAX_SIZE];
     uint32_t nowMs = 0;

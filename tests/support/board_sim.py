@@ -3,6 +3,7 @@ firmware's ELF) with a pty to talk to and the PPM frames it puts out."""
 
 import os
 import select
+import signal
 import subprocess
 import termios
 import threading
@@ -43,12 +44,15 @@ class PpmFrame:
 
 
 class Board:
-    """board-sim behind a pty opened raw; every PPM frame and LED change it prints is kept."""
+    """board-sim behind a pty opened raw; every PPM frame, LED change, long rest of the PPM pin and
+    reset it prints is kept."""
 
     def __init__(self, sim, elf, serial_number=None):
         args = [sim, elf] + ([str(serial_number)] if serial_number is not None else [])
         self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.frames, self.leds = [], []
+        self.rests, self.resets = [], []  # (board ms at its end, level, us); board ms
+        self.led_cycles = []  # (board cycle, value, board cycle of the last byte taken in), as leds
         self.lock = threading.Condition()
         self.pty = None
         for line in self.proc.stdout:
@@ -69,6 +73,11 @@ class Board:
                     self.frames.append(PpmFrame(words))
                 elif words[:1] == ["led"]:
                     self.leds.append((int(words[1]), int(words[2])))
+                    self.led_cycles.append((int(words[3]), int(words[2]), int(words[4])))
+                elif words[:1] == ["rest"]:
+                    self.rests.append(tuple(int(w) for w in words[1:4]))
+                elif words[:1] == ["reset"]:
+                    self.resets.append(int(words[1]))
                 self.lock.notify_all()
 
     def open(self):
@@ -138,6 +147,20 @@ class Board:
                 if remaining <= 0:
                     return None
                 self.lock.wait(remaining)
+
+    def reset(self, timeout=1.0):
+        """Presses the reset button; the board time of the reset, or None."""
+        with self.lock:
+            count = len(self.resets)
+        self.proc.send_signal(signal.SIGUSR1)
+        deadline = time.monotonic() + timeout
+        with self.lock:
+            while len(self.resets) == count:
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    return None
+                self.lock.wait(remaining)
+            return self.resets[count]
 
     def stop(self):
         if self.fd is not None:

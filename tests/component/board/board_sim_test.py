@@ -1,14 +1,17 @@
 """The serial unit's firmware in simavr, through its pty: greeting, every command code on the PPM
-pin, boost, stop, settings, the failsafe and neutral at power-on.
+pin, boost, stop, settings, the failsafe and the link LED, neutral at power-on, idle level changes,
+settings kept through a reset and a false header.
     pytest-3 -p no:cacheprovider board_sim_test.py --board-sim BOARD_SIM --elf FIRMWARE_ELF"""
 
+import os
 import time
 
 import pytest
-from board_sim import BOOST, COMMAND, CONFIG, CONFIG_ANSWER, HELLO_ANSWER, NEUTRAL, Board, config_payload
+from board_sim import BOOST, COMMAND, CONFIG, CONFIG_ANSWER, HELLO_ANSWER, NEUTRAL, Board, config_payload, frame
 
 SERIAL_NUMBER = 0x00C0FFEE
 FAILSAFE_MS = 250
+CYCLES_PER_MS = 16000
 NEUTRAL_WIDTHS = [1500] * 8
 
 # Command code -> (steering, throttle) on channels 1 and 2, with the default settings.
@@ -31,6 +34,16 @@ def board(board_files):
         yield board
     finally:
         board.stop()
+
+
+def check_failsafe_time(led_edge, what):
+    """An LED edge going out, FAILSAFE_MS after the last byte the board took in, timed in board cycles."""
+    off_cycle, value, last_byte_cycle = led_edge
+    silence_ms = (off_cycle - last_byte_cycle) / CYCLES_PER_MS
+    # The board counts whole milliseconds from a start of its own, from when it has read the frame (its
+    # UART takes 87 us a byte from the queue): its 250 are 249 to 251 of the cycles' from the last byte in.
+    check(value == 0 and FAILSAFE_MS - 1 <= silence_ms <= FAILSAFE_MS + 2,
+          f"{what}: LED {value} {silence_ms} ms after the last byte in")
 
 
 def widths_are(expected):
@@ -101,11 +114,31 @@ def test_silence_gives_neutral_after_250_ms(board):
               "forward right")
         unlinked_ms = board.wait_led(0, leds_mark, since_ms=linked_ms)
         check(unlinked_ms is not None, "the link LED goes out when frames stop")
-        check(FAILSAFE_MS <= unlinked_ms - linked_ms <= FAILSAFE_MS + 2,
-              f"failsafe after {unlinked_ms - linked_ms} ms of silence")
+        with board.lock:
+            check_failsafe_time(board.led_cycles[leds_mark + 1], "failsafe")
         neutral = board.wait_frame(widths_are(NEUTRAL_WIDTHS), timeout=0.2, after=frames_mark)
         check(neutral and neutral.board_ms - unlinked_ms <= 2 * 22.5 + 1,
               "neutral on the pin within the next frame")
+
+
+def test_link_led_lit_while_centred_frames_keep_coming(board):
+    """The LED says the PC feeds the board, whatever the stick does; out once the failsafe trips."""
+    board.open()
+    _, leds_mark = board.mark()
+    board.greet()
+    check(board.wait_led(1, leds_mark) is not None, "lit at the greeting")
+    frames_mark, _ = board.mark()
+    for i in range(12):  # 1.2 s of stops and neutral frames, 100 ms apart
+        board.send(COMMAND, bytes([9])) if i % 2 else board.send(NEUTRAL)
+        time.sleep(0.1)
+    off = board.wait_led(0, leds_mark, timeout=0.5)
+    check(off is not None, "out once the frames stop")
+    with board.lock:
+        edges = board.led_cycles[leds_mark:]
+        frames = board.frames[frames_mark:]
+    check([value for _, value, _ in edges] == [1, 0], f"lit, then out once: {edges}")
+    check_failsafe_time(edges[-1], "lit through the run, then out")
+    check(len(frames) >= 40 and all(f.widths == NEUTRAL_WIDTHS for f in frames), "neutral on the pin throughout")
 
 
 def test_settings_change_range_order_and_polarity(board):
@@ -124,3 +157,52 @@ def test_settings_change_range_order_and_polarity(board):
     seq = board.send(CONFIG, config_payload(normal=101))
     check(board.read_frame() == (CONFIG_ANSWER, seq, bytes([1])), "bad settings refused")
 
+
+def test_idle_level_changes_with_no_rest(board):
+    board.open()
+    board.greet()
+    for idle in ["high", "low", "high"]:
+        mark, _ = board.mark()
+        seq = board.send(CONFIG, config_payload(flags=4 if idle == "high" else 0))
+        check(board.read_frame() == (CONFIG_ANSWER, seq, bytes([0])), f"idle {idle} accepted")
+        check(board.wait_frame(lambda f: f.idle == idle, timeout=0.3, after=mark) is not None,
+              f"frames idle {idle}: last {board.frames[-1].idle}")
+    check(board.rests == [], f"no level longer than a sync gap from power-on on: {board.rests}")
+    frames = board.frames[board.mark()[0] - 3:]
+    check(all(f.length_us == 22500 and f.widths == NEUTRAL_WIDTHS for f in frames),
+          f"the frames keep their shape: {[(f.length_us, f.widths) for f in frames]}")
+
+
+def test_settings_kept_through_a_reset(board):
+    board.open()
+    board.greet()
+    seq = board.send(CONFIG, config_payload(steering=(1100, 1520, 1900), flags=4))
+    check(board.read_frame() == (CONFIG_ANSWER, seq, bytes([0])), "idle high accepted")
+    mark, _ = board.mark()
+    board.send(COMMAND, bytes([5]))
+    check(board.wait_frame(widths_are(drive_widths(1900, 1750)), timeout=0.3, after=mark), "driven, idle high")
+    time.sleep(0.1)  # the record's 19 bytes take 65 ms to write on the chip
+    frames_mark, leds_mark = board.mark()
+    reset_ms = board.reset()
+    check(reset_ms is not None, "the board reset")
+    # The frame the reset cut short may still be printed; the first whole one starts after it.
+    after = board.wait_frame(lambda f: f.board_ms - f.length_us / 1000 >= reset_ms, timeout=0.3, after=frames_mark)
+    check(after is not None, "frames after the reset")
+    check(after.idle == "high" and after.widths == drive_widths(1520, 1500),
+          f"neutral with the stored settings, idle high: {after.idle} {after.widths}")
+    # A sync gap at the stored idle level, then the first frame: none at the other level before it.
+    check(after.board_ms - reset_ms <= 22.5 + 15.8 + 1,
+          f"the first frame ended {after.board_ms - reset_ms} ms after the reset")
+    check(board.rests == [], f"no level longer than a sync gap: {board.rests}")
+    out_ms = board.wait_led(0, leds_mark, timeout=0.1)
+    check(out_ms is not None and out_ms - reset_ms <= 2, f"the link LED out at the reset: {out_ms} for {reset_ms}")
+
+
+def test_header_whose_length_does_not_fit_its_type_holds_nothing_up(board):
+    board.open()
+    board.greet()
+    mark, _ = board.mark()
+    # A command's header with the longest length, then a whole frame and nothing more.
+    os.write(board.fd, bytes([0xA5, COMMAND, 0x00, 24]) + frame(COMMAND, board.seq + 1, bytes([5])))
+    got = board.wait_frame(widths_are(drive_widths(2000, 1750)), timeout=0.2, after=mark)
+    check(got is not None, f"the frame behind the header taken at once: last {board.frames[-1].widths}")

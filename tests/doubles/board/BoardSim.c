@@ -1,11 +1,14 @@
 // The serial unit with no hardware: runs the board's ELF in simavr at the wall clock's pace, with its
 // UART on a pty, and decodes the PPM pin into channel widths.
 //   board-sim ELF [SERIAL_NUMBER]
-// Prints "pty /dev/pts/N" once, then a line per PPM frame and per link LED change:
+// Prints "pty /dev/pts/N" once, then a line per PPM frame, per link LED change, per level of the PPM
+// pin held longer than any sync gap and per reset:
 //   frame <board ms> <idle high|low> <frame us> <shortest pulse us> <longest pulse us> <8 widths us>
-//   led <board ms> <0|1>
-// and runs until killed.
-#define _POSIX_C_SOURCE 200809L // clock_gettime, nanosleep
+//   led <board ms> <0|1> <board cycle> <board cycle of the last byte the UART took in>
+//   rest <board ms at its end> <0|1> <us>
+//   reset <board ms>
+// and runs until killed. SIGUSR1 presses the reset button (the EEPROM keeps its bytes).
+#define _POSIX_C_SOURCE 200809L // clock_gettime, nanosleep, sigaction
 
 #include <avr_eeprom.h>
 #include <avr_ioport.h>
@@ -14,6 +17,7 @@
 #include <sim_avr.h>
 #include <sim_elf.h>
 
+#include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,8 +28,9 @@ enum
 {
     CHANNELS = 8,
     CYCLES_PER_US = 16,
-    SYNC_GAP_US = 3000, // any level this long is the idle level between frames
-    PACE_EVERY = 2000   // instructions between looks at the wall clock
+    SYNC_GAP_US = 3000,     // any level this long is the idle level between frames
+    LONGEST_GAP_US = 15800, // the sync gap of a 22.5 ms frame of eight 800 us channels
+    PACE_EVERY = 2000       // instructions between looks at the wall clock
 };
 
 typedef struct
@@ -74,6 +79,11 @@ static void OnPpmPin(struct avr_irq_t* irq, uint32_t value, void* param)
     const int ended = d->nLevel;
     d->nLevel = level;
     d->lastEdge = now;
+    if (heldUs > LONGEST_GAP_US)
+    {
+        printf("rest %lu %d %u\n", BoardMs(d->avr), ended, heldUs);
+        fflush(stdout);
+    }
     if (heldUs >= SYNC_GAP_US)
     {
         if (d->nIdle == ended && d->nWidths == CHANNELS)
@@ -101,11 +111,35 @@ static void OnPpmPin(struct avr_irq_t* irq, uint32_t value, void* param)
     d->pulseStart = now;
 }
 
+typedef struct
+{
+    avr_t* avr;
+    avr_cycle_count_t lastByteIn;
+} LinkWatch;
+
+static void OnByteIn(struct avr_irq_t* irq, uint32_t value, void* param)
+{
+    (void)irq;
+    (void)value;
+    LinkWatch* w = (LinkWatch*)param;
+    w->lastByteIn = w->avr->cycle;
+}
+
 static void OnLed(struct avr_irq_t* irq, uint32_t value, void* param)
 {
     (void)irq;
-    printf("led %lu %d\n", BoardMs((avr_t*)param), (int)(value & 1));
+    const LinkWatch* w = (const LinkWatch*)param;
+    printf("led %lu %d %llu %llu\n", BoardMs(w->avr), (int)(value & 1), (unsigned long long)w->avr->cycle,
+           (unsigned long long)w->lastByteIn);
     fflush(stdout);
+}
+
+static volatile sig_atomic_t g_bResetPressed;
+
+static void OnResetSignal(int signal)
+{
+    (void)signal;
+    g_bResetPressed = 1;
 }
 
 static double WallUs(const struct timespec* start)
@@ -153,6 +187,12 @@ int main(int argc, char** argv)
     flags &= ~AVR_UART_FLAG_POLL_SLEEP;
     avr_ioctl(avr, AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
 
+    // Before the pty is named, so that a reset asked for at once finds the handler in place.
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = OnResetSignal;
+    sigaction(SIGUSR1, &action, NULL);
+
     static uart_pty_t pty;
     uart_pty_init(avr, &pty);
     uart_pty_connect(&pty, '0');
@@ -163,13 +203,23 @@ int main(int argc, char** argv)
     decoder.avr = avr;
     decoder.nIdle = -1;
     avr_irq_register_notify(avr_io_getirq(avr, AVR_IOCTL_IOPORT_GETIRQ('B'), 1), OnPpmPin, &decoder);
-    avr_irq_register_notify(avr_io_getirq(avr, AVR_IOCTL_IOPORT_GETIRQ('B'), 5), OnLed, avr);
+    static LinkWatch link;
+    link.avr = avr;
+    avr_irq_register_notify(avr_io_getirq(avr, AVR_IOCTL_UART_GETIRQ('0'), UART_IRQ_INPUT), OnByteIn, &link);
+    avr_irq_register_notify(avr_io_getirq(avr, AVR_IOCTL_IOPORT_GETIRQ('B'), 5), OnLed, &link);
 
     // Board time follows the wall clock, so the board's timeouts mean what they say.
     struct timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
     for (unsigned long step = 0;; ++step)
     {
+        if (g_bResetPressed)
+        {
+            g_bResetPressed = 0;
+            avr_reset(avr);
+            printf("reset %lu\n", BoardMs(avr));
+            fflush(stdout);
+        }
         const int state = avr_run(avr);
         if (state == cpu_Done || state == cpu_Crashed)
         {

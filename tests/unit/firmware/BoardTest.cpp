@@ -15,7 +15,7 @@ const uint32_t SERIAL_NUMBER = 0x12345678;
 class BoardTest : public ::testing::Test
 {
 protected:
-    BoardTest() : board(SERIAL_NUMBER) {}
+    BoardTest() : board(SERIAL_NUMBER, DriveSettings::Defaults()) {}
 
     Bytes Send(uint8_t type, uint8_t seq, const Bytes& payload = {})
     {
@@ -141,6 +141,8 @@ TEST_F(BoardTest, SettingsAreAcknowledgedAndBadOnesRefused)
     EXPECT_EQ(1, answer[2]);
     EXPECT_EQ(CONFIG_ACCEPTED, answer[4]);
     EXPECT_TRUE(board.IdleHigh());
+    EXPECT_TRUE(board.TakeSettingsAccepted());
+    EXPECT_FALSE(board.TakeSettingsAccepted()) << "once";
     Send(FRAME_COMMAND, 2, {0});
     EXPECT_EQ("1500 1600", Drive());
 
@@ -151,7 +153,23 @@ TEST_F(BoardTest, SettingsAreAcknowledgedAndBadOnesRefused)
     ASSERT_EQ(FRAME_OVERHEAD + 1u, answer.size());
     EXPECT_EQ(CONFIG_REJECTED, answer[4]);
     EXPECT_TRUE(board.IdleHigh()) << "the earlier settings stay";
+    EXPECT_FALSE(board.TakeSettingsAccepted()) << "nothing to keep";
     EXPECT_EQ("1500 1600", Drive());
+}
+
+TEST(Board, StartsNeutralWithTheSettingsItIsGiven)
+{
+    DriveSettings stored = DriveSettings::Defaults();
+    stored.steering = {1100, 1520, 1900, false};
+    stored.bIdleHigh = true;
+    CBoard board(SERIAL_NUMBER, stored);
+    uint16_t widths[PPM_CHANNELS];
+    board.Channels(widths);
+    EXPECT_EQ(1520, widths[0]);
+    EXPECT_EQ(PPM_CENTRE_US, widths[1]);
+    EXPECT_TRUE(board.IdleHigh());
+    EXPECT_FALSE(board.IsLinked());
+    EXPECT_FALSE(board.TakeSettingsAccepted()) << "nothing new to keep";
 }
 
 struct FailsafeCase
@@ -168,7 +186,7 @@ TEST_F(BoardTest, FailsafeGoesNeutralWhenValidFramesStopFor250Ms)
     for (const FailsafeCase& c : kFailsafeClocks)
     {
         SCOPED_TRACE(c.name);
-        CBoard fresh(SERIAL_NUMBER);
+        CBoard fresh(SERIAL_NUMBER, DriveSettings::Defaults());
         board = fresh;
         nowMs = c.startMs;
         Send(FRAME_HELLO, 0);

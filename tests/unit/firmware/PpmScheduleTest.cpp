@@ -28,7 +28,7 @@ std::vector<uint16_t> Measured(const std::vector<uint16_t>& steps)
 
 TEST(PpmSchedule, FrameCarriesTheLatchedWidthsIn22500Us)
 {
-    CPpmSchedule schedule;
+    CPpmSchedule schedule(false);
     const std::vector<uint16_t> centred(PPM_CHANNELS, PPM_CENTRE_US);
     EXPECT_EQ(centred, Measured(OneFrame(schedule))) << "centred before any latch";
 
@@ -51,7 +51,7 @@ TEST(PpmSchedule, FrameCarriesTheLatchedWidthsIn22500Us)
 
 TEST(PpmSchedule, WidthsOutsideWhatRadiosTakeAreHeldAtTheEdges)
 {
-    CPpmSchedule schedule;
+    CPpmSchedule schedule(false);
     const uint16_t widths[PPM_CHANNELS] = {0, 799, 800, 2200, 2201, 65535, 1500, 1500};
     schedule.Latch(widths, false);
     const std::vector<uint16_t> expected = {800, 800, 800, 2200, 2200, 2200, 1500, 1500};
@@ -60,41 +60,62 @@ TEST(PpmSchedule, WidthsOutsideWhatRadiosTakeAreHeldAtTheEdges)
     EXPECT_GE(steps[PPM_STEPS - 1], 4000) << "the sync gap stays long enough to be seen";
 }
 
-TEST(PpmSchedule, NewIdleLevelTakesOverInTheSyncGap)
+struct IdleCase
 {
-    CPpmSchedule schedule;
-    const uint16_t centred[PPM_CHANNELS] = {1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500};
-    bool pinHigh = false; // as after reset; the timer toggles it at the end of each step
-    bool idleHigh = false;
-    for (bool wanted : {false, true, true, false})
-    {
-        SCOPED_TRACE(std::string("from idle ") + (idleHigh ? "high" : "low") + " to " + (wanted ? "high" : "low"));
-        ASSERT_TRUE(schedule.AtFrameStart());
-        schedule.Latch(centred, wanted);
-        std::vector<std::pair<bool, uint16_t>> levels;
-        do
-        {
-            pinHigh = !pinHigh;
-            levels.push_back({pinHigh, schedule.Next()});
-        } while (!schedule.AtFrameStart() && levels.size() < 2 * PPM_STEPS);
+    const char* name;
+    bool startHigh;
+    std::vector<bool> wanted; // each frame's idle level
+};
 
-        unsigned total = 0;
-        for (const auto& level : levels)
-            total += level.second;
-        EXPECT_EQ(PPM_FRAME_US, total);
-        for (uint8_t i = 0; i < PPM_STEPS; i += 2)
+const IdleCase kIdleCases[] = {
+    {"from low", false, {false, true, true, false, false}},
+    {"from high", true, {true, false, true, true}},
+};
+
+TEST(PpmSchedule, NewIdleLevelTakesOverInTheSyncGapWithNoShortLevel)
+{
+    const uint16_t centred[PPM_CHANNELS] = {1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500};
+    for (const IdleCase& c : kIdleCases)
+    {
+        CPpmSchedule schedule(c.startHigh);
+        bool pinHigh = false; // as after reset; the timer toggles it at the end of each step
+        if (c.startHigh)
         {
-            EXPECT_EQ(std::make_pair(!idleHigh, PPM_SEPARATOR_US), levels[i]) << "separator at step " << int(i);
+            pinHigh = true;
+            EXPECT_EQ(22500u - 300u - 12000u, schedule.Next()) << c.name << ": a sync gap before the first frame";
         }
-        const bool flips = wanted != idleHigh;
-        ASSERT_EQ(PPM_STEPS + (flips ? 1u : 0u), levels.size());
-        if (flips)
+        bool idleHigh = c.startHigh;
+        for (bool wanted : c.wanted)
         {
-            EXPECT_EQ(std::make_pair(idleHigh, PPM_FLIP_US), levels[PPM_STEPS - 1]) << "the blip";
+            SCOPED_TRACE(std::string(c.name) + ", idle " + (idleHigh ? "high" : "low") + " to " +
+                         (wanted ? "high" : "low"));
+            ASSERT_TRUE(schedule.AtFrameStart());
+            EXPECT_EQ(idleHigh, pinHigh) << "the frame starts at the idle level";
+            schedule.Latch(centred, wanted);
+            std::vector<std::pair<bool, uint16_t>> levels;
+            do
+            {
+                pinHigh = !pinHigh;
+                levels.push_back({pinHigh, schedule.Next()});
+            } while (!schedule.AtFrameStart() && levels.size() < 2 * PPM_STEPS);
+
+            unsigned total = 0;
+            for (const auto& level : levels)
+            {
+                total += level.second;
+                EXPECT_GE(level.second, PPM_SEPARATOR_US) << "no level the timer's interrupt could miss";
+            }
+            EXPECT_EQ(PPM_FRAME_US, total);
+            const bool flips = wanted != idleHigh;
+            ASSERT_EQ(PPM_STEPS - (flips ? 1u : 0u), levels.size());
+            for (uint8_t i = 0; i + 2 < PPM_STEPS; i += 2)
+            {
+                EXPECT_EQ(std::make_pair(!idleHigh, PPM_SEPARATOR_US), levels[i]) << "separator at step " << int(i);
+            }
+            EXPECT_EQ(wanted, levels.back().first) << "the gap at the new idle level";
+            EXPECT_GE(levels.back().second, 4000);
+            idleHigh = wanted;
         }
-        EXPECT_EQ(wanted, levels.back().first) << "the gap ends at the new idle level";
-        EXPECT_GE(levels.back().second, 4000);
-        idleHigh = wanted;
     }
 }
 
