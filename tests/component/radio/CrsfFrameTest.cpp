@@ -79,11 +79,8 @@ TEST(CrsfFrameTest, TicksAtTheEndsAndCentre)
 TEST(CrsfFrameTest, ReceiversReadEveryWidthBackWithinAMicrosecond)
 {
     // Betaflight truncates (ticks - 992) * 5 / 8, ExpressLRS rounds; both must land within 1 µs.
-    for (unsigned first = 880; first < 2160; first += RADIO_CHANNELS)
+    for (const ChannelWidths& widths : WidthSweep())
     {
-        ChannelWidths widths;
-        for (std::size_t i = 0; i < RADIO_CHANNELS; ++i)
-            widths[i] = static_cast<std::uint16_t>(first + i);
         const CCrsfFrame frame = CCrsfFrame::Channels(widths);
         ASSERT_EQ(26u, frame.Size());
         EXPECT_EQ(CCrsfFrame::SYNC, frame.Bytes()[0]);

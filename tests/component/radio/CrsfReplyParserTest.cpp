@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -12,9 +13,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes Frame(std::uint8_t start, std::uint8_t type, const Bytes& payload)
 {
-    Bytes frame = {start, static_cast<std::uint8_t>(payload.size() + 2), type};
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    frame.push_back(CCrc8(CCrc8::FRAME_POLYNOMIAL).Of(frame.data() + 2, payload.size() + 1));
+    Bytes frame(payload.size() + 4);
+    frame[0] = start;
+    frame[1] = static_cast<std::uint8_t>(payload.size() + 2);
+    frame[2] = type;
+    std::copy(payload.begin(), payload.end(), frame.begin() + 3);
+    frame.back() = CCrc8(CCrc8::FRAME_POLYNOMIAL).Of(frame.data() + 2, payload.size() + 1);
     return frame;
 }
 

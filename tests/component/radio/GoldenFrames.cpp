@@ -62,6 +62,19 @@ ChannelWidths WidthsOf(const GoldenFrame& frame)
     return widths;
 }
 
+std::vector<ChannelWidths> WidthSweep()
+{
+    std::vector<ChannelWidths> sweep;
+    for (unsigned first = 880; first < 2160; first += RADIO_CHANNELS)
+    {
+        ChannelWidths widths;
+        for (std::size_t i = 0; i < RADIO_CHANNELS; ++i)
+            widths[i] = static_cast<std::uint16_t>(first + i);
+        sweep.push_back(widths);
+    }
+    return sweep;
+}
+
 ChannelValues UnpackChannels(const std::uint8_t* packed)
 {
     ChannelValues values{};

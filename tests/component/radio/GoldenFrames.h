@@ -20,5 +20,8 @@ std::vector<GoldenFrame> GoldenFrames(const std::string& kind);
 
 ChannelWidths WidthsOf(const GoldenFrame& frame);
 
+// 880..2159 µs, all that 11 bits hold around the centre, 16 consecutive widths to a set.
+std::vector<ChannelWidths> WidthSweep();
+
 // The 16 channels out of 22 packed bytes, read bit by bit.
 ChannelValues UnpackChannels(const std::uint8_t* packed);

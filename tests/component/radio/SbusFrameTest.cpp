@@ -48,12 +48,9 @@ TEST(SbusFrameTest, ValuesAtTheEndsAndCentre)
 
 TEST(SbusFrameTest, EdgeTxReadsEveryWidthBackExactly)
 {
-    // 880..2159 µs is what 11 bits hold around 992; every frame keeps its flags clear and ends 0x00.
-    for (unsigned first = 880; first < 2160; first += RADIO_CHANNELS)
+    // Every frame keeps its flags clear and ends 0x00.
+    for (const ChannelWidths& widths : WidthSweep())
     {
-        ChannelWidths widths;
-        for (std::size_t i = 0; i < RADIO_CHANNELS; ++i)
-            widths[i] = static_cast<std::uint16_t>(first + i);
         const CSbusFrame frame(widths);
         EXPECT_EQ(CSbusFrame::START, frame.Bytes()[0]);
         EXPECT_EQ(0, frame.Bytes()[23]);
