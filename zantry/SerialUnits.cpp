@@ -1,5 +1,6 @@
 #include "SerialUnits.h"
 
+#include "drivecode/DriveCodes.h"
 #include "zantry/InfoRecord.h"
 #include "zantry/UnitHandles.h"
 #include "zantry/ZantryStatus.h"
@@ -10,11 +11,6 @@ namespace {
 const TxHandle FIRST_HANDLE = 0x40000001;
 // The close's neutral frame gets this long to go out before the program goes on (and may exit).
 const unsigned CLOSE_WAIT_MS = 200;
-
-bool IsCommandCode(int nCode)
-{
-    return (nCode >= 0 && nCode <= 7) || nCode == 9;
-}
 
 std::string Field(const char* name, long long nValue)
 {
@@ -94,7 +90,7 @@ int CSerialUnits::Command(TxHandle hTransmitter, int nCode, int nReserved)
     int nStatus = ZANTRY_OK;
     if (pUnit == nullptr)
         nStatus = ZANTRY_BAD_HANDLE;
-    else if (!IsCommandCode(nCode))
+    else if (!IsDriveCode(nCode))
         nStatus = ZANTRY_BAD_CODE;
     else if (!pUnit->pLink->Command(static_cast<std::uint8_t>(nCode)))
         nStatus = ZANTRY_UNIT_LOST;

@@ -1,5 +1,6 @@
 #include "Simulator.h"
 
+#include "drivecode/DriveCodes.h"
 #include "zantry/InfoRecord.h"
 #include "zantry/UnitHandles.h"
 #include "zantry/ZantryStatus.h"
@@ -17,11 +18,6 @@ const std::uint32_t SERIAL_BASE = 0x5A540000;
 bool Contains(const std::vector<int>& units, std::size_t nUnit)
 {
     return std::find(units.begin(), units.end(), static_cast<int>(nUnit)) != units.end();
-}
-
-bool IsCommandCode(int nCode)
-{
-    return (nCode >= 0 && nCode <= 7) || nCode == CUnitModel::STOP_CODE;
 }
 
 std::string Field(const char* name, long long nValue)
@@ -100,7 +96,7 @@ int CSimulator::Command(TxHandle hTransmitter, int nCode, int nReserved)
     int nStatus = ZANTRY_OK;
     if (pUnit == nullptr)
         nStatus = ZANTRY_BAD_HANDLE;
-    else if (!IsCommandCode(nCode))
+    else if (!IsDriveCode(nCode))
         nStatus = ZANTRY_BAD_CODE;
     else if (m_settings.nCommandFailEvery > 0 && m_nCommandCalls % m_settings.nCommandFailEvery == 0)
         nStatus = ZANTRY_COMMAND_FAULT;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drivecode/DriveCodes.h"
 #include "zantry/FieldModel.h"
 
 #include <chrono>
@@ -28,7 +29,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     static constexpr int NO_COMMAND = -1;
-    static constexpr int STOP_CODE = 9;
+    static constexpr int STOP_CODE = DRIVE_CODE_STOP;
 
     CUnitModel(std::uint8_t byBand, Clock::duration hold);
 
