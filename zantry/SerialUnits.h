@@ -1,52 +1,42 @@
 #pragma once
 
-#include "transmitter/ZantryLib.h"
 #include "zantry/Journal.h"
 #include "zantry/SerialLink.h"
 #include "zantry/Settings.h"
+#include "zantry/UnitKind.h"
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
-// The units on serial ports behind the five entries, after the simulated ones: hands out their
-// handles, checks every argument as the simulator does, and journals each call in the same form.
-class CSerialUnits
+// The units on serial ports, each a board of our own that the port's link greets, sets up and
+// leaves frames for.
+class CSerialUnits : public CUnitKind
 {
 public:
-    // Unit numbers in the journal continue after nFirstUnit simulated units.
-    CSerialUnits(const ZantrySettings& settings, CJournal& journal, std::size_t nFirstUnit);
+    CSerialUnits(const ZantrySettings& settings, CJournal& journal);
     CSerialUnits(const CSerialUnits&) = delete;
     CSerialUnits& operator=(const CSerialUnits&) = delete;
 
-    bool IsEmpty() const;
-    bool Holds(TxHandle hTransmitter) const;
+    std::size_t Count() const override;
+    std::uint8_t Band(std::size_t nUnit) const override;
+    TxHandle FirstHandle() const override;
+    const char* ModelName() const override;
 
-    int Open(TxHandle* phTransmitter, int nContext, int nFlags);
-    int Close(TxHandle hTransmitter, int nReserved);
-    int Command(TxHandle hTransmitter, int nCode, int nReserved);
-    int GetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo);
-    int Boost(TxHandle hTransmitter, int nOn);
+    int Open(std::size_t nUnit, bool& bRefused) override;
+    void Close(std::size_t nUnit) override;
+    int Command(std::size_t nUnit, int nCode) override;
+    int Boost(std::size_t nUnit, bool bOn) override;
+    std::optional<std::uint32_t> SerialNumber(std::size_t nUnit) const override;
 
 private:
     struct Unit
     {
         std::unique_ptr<CSerialLink> pLink;
-        SerialUnitSetting setting;
-        TxHandle hHandle; // 0: free
-        bool bRefused;    // its open failed; skipped until every handle is closed
-        std::uint32_t nSerialNumber;
+        std::uint8_t byBand;
+        std::uint32_t nSerialNumber; // the board's, from its greeting
     };
 
-    Unit* UnitFor(TxHandle hTransmitter);
-    const Unit* UnitFor(TxHandle hTransmitter) const;
-    TxHandle NextHandle();
-    void Journal(const std::string& call, const Unit* pUnit, int nStatus);
-
     ZantrySettings m_settings;
-    CJournal& m_journal;
-    std::size_t m_nFirstUnit;
     std::vector<Unit> m_units;
-    TxHandle m_hNext;
 };

@@ -1,8 +1,9 @@
 #include "transmitter/ZantryLib.h"
+#include "zantry/SerialUnits.h"
 #include "zantry/Settings.h"
 #include "zantry/SettingsSource.h"
-#include "zantry/SerialUnits.h"
-#include "zantry/Simulator.h"
+#include "zantry/SimulatedUnits.h"
+#include "zantry/UnitFront.h"
 
 #include <cstdio>
 #ifdef _WIN32
@@ -19,20 +20,16 @@ struct Library
 {
     std::mutex lock;
     CJournal journal;
-    CSimulator simulator;
-    CSerialUnits serial; // after the simulated units
+    CSimulatedUnits simulated;
+    CSerialUnits serial;
+    CUnitFront front; // the simulated units first, then the serial ones
 #ifdef _WIN32
     CFieldLink field;
 #endif
 
     explicit Library(const ZantrySettings& settings)
-        : simulator(settings, journal), serial(settings, journal, settings.bands.size())
+        : simulated(settings, journal), serial(settings, journal), front({&simulated, &serial}, journal)
     {
-    }
-
-    bool ForSerial(TxHandle hTransmitter) const
-    {
-        return serial.Holds(hTransmitter);
     }
 };
 
@@ -44,7 +41,7 @@ void PublishField(Library& library)
     if (!library.field.IsOpen())
         return;
     const CUnitModel* bySlot[FIELD_SLOTS];
-    library.simulator.FieldModels(bySlot);
+    library.simulated.FieldModels(bySlot);
     library.field.Publish(bySlot);
 #else
     (void)library;
@@ -54,7 +51,7 @@ void PublishField(Library& library)
 // The models' start goes into the journal, and the view's process starts beside the caller's.
 void StartField(Library& library, std::vector<std::string>& errors)
 {
-    library.simulator.JournalField();
+    library.simulated.JournalField();
 #ifdef _WIN32
     std::string error;
     if (!library.field.Open(error))
@@ -97,18 +94,14 @@ int WINAPI TxOpen(TxHandle* phTransmitter, int nContext, int nFlags)
 {
     Library& library = TheLibrary();
     std::lock_guard<std::mutex> guard(library.lock);
-    if (!library.serial.IsEmpty() && !library.simulator.HasFreeUnit())
-        return library.serial.Open(phTransmitter, nContext, nFlags);
-    return library.simulator.Open(phTransmitter, nContext, nFlags);
+    return library.front.Open(phTransmitter, nContext, nFlags);
 }
 
 int WINAPI TxClose(TxHandle hTransmitter, int nReserved)
 {
     Library& library = TheLibrary();
     std::lock_guard<std::mutex> guard(library.lock);
-    if (library.ForSerial(hTransmitter))
-        return library.serial.Close(hTransmitter, nReserved);
-    const int nStatus = library.simulator.Close(hTransmitter, nReserved);
+    const int nStatus = library.front.Close(hTransmitter, nReserved);
     PublishField(library);
     return nStatus;
 }
@@ -117,9 +110,7 @@ int WINAPI TxCommand(TxHandle hTransmitter, int nCode, int nReserved)
 {
     Library& library = TheLibrary();
     std::lock_guard<std::mutex> guard(library.lock);
-    if (library.ForSerial(hTransmitter))
-        return library.serial.Command(hTransmitter, nCode, nReserved);
-    const int nStatus = library.simulator.Command(hTransmitter, nCode, nReserved);
+    const int nStatus = library.front.Command(hTransmitter, nCode, nReserved);
     PublishField(library);
     return nStatus;
 }
@@ -128,18 +119,14 @@ int WINAPI TxGetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo)
 {
     Library& library = TheLibrary();
     std::lock_guard<std::mutex> guard(library.lock);
-    if (library.ForSerial(hTransmitter))
-        return library.serial.GetInfo(hTransmitter, pInfo);
-    return library.simulator.GetInfo(hTransmitter, pInfo);
+    return library.front.GetInfo(hTransmitter, pInfo);
 }
 
 int WINAPI TxBoost(TxHandle hTransmitter, int nOn)
 {
     Library& library = TheLibrary();
     std::lock_guard<std::mutex> guard(library.lock);
-    if (library.ForSerial(hTransmitter))
-        return library.serial.Boost(hTransmitter, nOn);
-    const int nStatus = library.simulator.Boost(hTransmitter, nOn);
+    const int nStatus = library.front.Boost(hTransmitter, nOn);
     PublishField(library);
     return nStatus;
 }
