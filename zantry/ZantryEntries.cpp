@@ -1,13 +1,13 @@
 #include "transmitter/ZantryLib.h"
-#include "zantry/SerialUnits.h"
-#include "zantry/Settings.h"
-#include "zantry/SettingsSource.h"
-#include "zantry/SimulatedUnits.h"
-#include "zantry/UnitFront.h"
+#include "zantry/front/UnitFront.h"
+#include "zantry/serial/SerialUnits.h"
+#include "zantry/settings/Settings.h"
+#include "zantry/settings/SettingsSource.h"
+#include "zantry/sim/SimulatedUnits.h"
 
 #include <cstdio>
 #ifdef _WIN32
-#include "zantry/FieldLink.h"
+#include "zantry/field/FieldLink.h"
 #endif
 #include <mutex>
 

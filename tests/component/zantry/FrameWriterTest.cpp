@@ -1,4 +1,4 @@
-#include "zantry/FrameWriter.h"
+#include "zantry/serial/FrameWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "zantry/UnitFront.h"
-#include "zantry/ZantryStatus.h"
+#include "zantry/front/UnitFront.h"
+#include "zantry/front/ZantryStatus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "SimulatedUnits.h"
 
 #include "drivecode/DriveCodes.h"
-#include "zantry/ZantryStatus.h"
+#include "zantry/front/ZantryStatus.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "UnitFront.h"
 
 #include "drivecode/DriveCodes.h"
-#include "zantry/InfoRecord.h"
-#include "zantry/ZantryStatus.h"
+#include "zantry/front/InfoRecord.h"
+#include "zantry/front/ZantryStatus.h"
 
 namespace {
 

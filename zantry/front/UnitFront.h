@@ -1,8 +1,8 @@
 #pragma once
 
 #include "transmitter/ZantryLib.h"
-#include "zantry/Journal.h"
-#include "zantry/UnitKind.h"
+#include "zantry/front/Journal.h"
+#include "zantry/front/UnitKind.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "SerialUnits.h"
 
-#include "zantry/ZantryStatus.h"
+#include "zantry/front/ZantryStatus.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "zantry/Journal.h"
-#include "zantry/SerialLink.h"
-#include "zantry/Settings.h"
-#include "zantry/UnitKind.h"
+#include "zantry/front/Journal.h"
+#include "zantry/front/UnitKind.h"
+#include "zantry/serial/SerialLink.h"
+#include "zantry/settings/Settings.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "firmware/core/DriveSettings.h"
-#include "zantry/FrameWriter.h"
-#include "zantry/Journal.h"
-#include "zantry/SerialPort.h"
+#include "zantry/front/Journal.h"
+#include "zantry/serial/FrameWriter.h"
+#include "zantry/serial/SerialPort.h"
 
 #include <cstdint>
 #include <mutex>

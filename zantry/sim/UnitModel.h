@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drivecode/DriveCodes.h"
-#include "zantry/FieldModel.h"
+#include "zantry/sim/FieldModel.h"
 
 #include <chrono>
 #include <cstdint>

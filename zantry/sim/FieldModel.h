@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zantry/FieldLayout.h"
+#include "zantry/sim/FieldLayout.h"
 
 #include <chrono>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "zantry/Journal.h"
-#include "zantry/Settings.h"
-#include "zantry/UnitKind.h"
-#include "zantry/UnitModel.h"
+#include "zantry/front/Journal.h"
+#include "zantry/front/UnitKind.h"
+#include "zantry/settings/Settings.h"
+#include "zantry/sim/UnitModel.h"
 
 #include <string>
 #include <vector>
