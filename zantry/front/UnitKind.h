@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The entry a call came in by, as the front tells a kind.
 enum class Entry
@@ -31,14 +32,17 @@ public:
         INFO_RECORD
     };
 
+    // One band byte per unit; the kind's handles count up from hFirst, apart from other kinds';
+    // modelName starts the record's model name, before the band: "Zantry TX-".
+    CUnitKind(std::vector<std::uint8_t> bands, TxHandle hFirst, const char* modelName);
     virtual ~CUnitKind() = default;
+    CUnitKind(const CUnitKind&) = delete;
+    CUnitKind& operator=(const CUnitKind&) = delete;
 
-    virtual std::size_t Count() const = 0;
-    virtual std::uint8_t Band(std::size_t nUnit) const = 0;
-    // This kind's handles count up from here, apart from other kinds'.
-    virtual TxHandle FirstHandle() const = 0;
-    // What the record's model name starts with, before the band: "Zantry TX-".
-    virtual const char* ModelName() const = 0;
+    std::size_t Count() const;
+    std::uint8_t Band(std::size_t nUnit) const;
+    TxHandle FirstHandle() const;
+    const char* ModelName() const;
 
     // Each call the front hands this kind, before it checks the call's arguments.
     virtual void Enter(Entry /*entry*/) {}
@@ -54,4 +58,9 @@ public:
     virtual std::optional<std::uint32_t> SerialNumber(std::size_t /*nUnit*/) const { return std::nullopt; }
     // After the call's journal line; no unit when the call reached none.
     virtual void Done(Entry /*entry*/, std::optional<std::size_t> /*unit*/, int /*nStatus*/) {}
+
+private:
+    std::vector<std::uint8_t> m_bands;
+    TxHandle m_hFirst;
+    const char* m_modelName;
 };

@@ -9,33 +9,22 @@ const TxHandle FIRST_HANDLE = 0x40000001;
 // The close's neutral frame gets this long to go out before the program goes on (and may exit).
 const unsigned CLOSE_WAIT_MS = 200;
 
+// The band each unit reports is the one its setting gives.
+std::vector<std::uint8_t> BandsOf(const std::vector<SerialUnitSetting>& units)
+{
+    std::vector<std::uint8_t> bands;
+    for (const SerialUnitSetting& unit : units)
+        bands.push_back(unit.byBand);
+    return bands;
+}
+
 } // namespace
 
-CSerialUnits::CSerialUnits(const ZantrySettings& settings, CJournal& journal) : m_settings(settings)
+CSerialUnits::CSerialUnits(const ZantrySettings& settings, CJournal& journal)
+    : CUnitKind(BandsOf(settings.serialUnits), FIRST_HANDLE, "Serial TX-"), m_settings(settings)
 {
     for (const SerialUnitSetting& setting : settings.serialUnits)
-        m_units.push_back(
-            Unit{std::unique_ptr<CSerialLink>(new CSerialLink(setting.port, journal)), setting.byBand, 0});
-}
-
-std::size_t CSerialUnits::Count() const
-{
-    return m_units.size();
-}
-
-std::uint8_t CSerialUnits::Band(std::size_t nUnit) const
-{
-    return m_units[nUnit].byBand;
-}
-
-TxHandle CSerialUnits::FirstHandle() const
-{
-    return FIRST_HANDLE;
-}
-
-const char* CSerialUnits::ModelName() const
-{
-    return "Serial TX-";
+        m_units.push_back(Unit{std::unique_ptr<CSerialLink>(new CSerialLink(setting.port, journal)), 0});
 }
 
 // A unit whose port or board fails is refused, as an unplugged simulated unit is.

@@ -15,13 +15,6 @@ class CSerialUnits : public CUnitKind
 {
 public:
     CSerialUnits(const ZantrySettings& settings, CJournal& journal);
-    CSerialUnits(const CSerialUnits&) = delete;
-    CSerialUnits& operator=(const CSerialUnits&) = delete;
-
-    std::size_t Count() const override;
-    std::uint8_t Band(std::size_t nUnit) const override;
-    TxHandle FirstHandle() const override;
-    const char* ModelName() const override;
 
     int Open(std::size_t nUnit, bool& bRefused) override;
     void Close(std::size_t nUnit) override;
@@ -33,7 +26,6 @@ private:
     struct Unit
     {
         std::unique_ptr<CSerialLink> pLink;
-        std::uint8_t byBand;
         std::uint32_t nSerialNumber; // the board's, from its greeting
     };
 

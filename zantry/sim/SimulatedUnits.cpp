@@ -21,7 +21,10 @@ bool Contains(const std::vector<int>& units, std::size_t nUnit)
 } // namespace
 
 CSimulatedUnits::CSimulatedUnits(const ZantrySettings& settings, CJournal& journal)
-    : m_settings(settings), m_journal(journal), m_nCommandCalls(0)
+    : CUnitKind(settings.bands, FIRST_HANDLE, "Zantry TX-"),
+      m_settings(settings),
+      m_journal(journal),
+      m_nCommandCalls(0)
 {
     const auto hold = std::chrono::milliseconds(settings.nHoldMs);
     for (std::size_t i = 0; i < settings.bands.size(); ++i)
@@ -30,26 +33,6 @@ CSimulatedUnits::CSimulatedUnits(const ZantrySettings& settings, CJournal& journ
                                Contains(settings.openZeroUnits, i), Contains(settings.infoFailUnits, i),
                                Contains(settings.infoFailBandUnits, i)});
     }
-}
-
-std::size_t CSimulatedUnits::Count() const
-{
-    return m_units.size();
-}
-
-std::uint8_t CSimulatedUnits::Band(std::size_t nUnit) const
-{
-    return m_units[nUnit].model.Band();
-}
-
-TxHandle CSimulatedUnits::FirstHandle() const
-{
-    return FIRST_HANDLE;
-}
-
-const char* CSimulatedUnits::ModelName() const
-{
-    return "Zantry TX-";
 }
 
 // Every call waits the delay first, and every TxCommand counts towards the command fault, whatever

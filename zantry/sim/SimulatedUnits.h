@@ -13,13 +13,6 @@ class CSimulatedUnits : public CUnitKind
 {
 public:
     CSimulatedUnits(const ZantrySettings& settings, CJournal& journal);
-    CSimulatedUnits(const CSimulatedUnits&) = delete;
-    CSimulatedUnits& operator=(const CSimulatedUnits&) = delete;
-
-    std::size_t Count() const override;
-    std::uint8_t Band(std::size_t nUnit) const override;
-    TxHandle FirstHandle() const override;
-    const char* ModelName() const override;
 
     void Enter(Entry entry) override;
     int Open(std::size_t nUnit, bool& bRefused) override;

@@ -29,14 +29,10 @@ class CFakeKind : public CUnitKind
 {
 public:
     CFakeKind(const char* name, TxHandle hFirst, std::vector<FakeUnit> units, CJournal& journal)
-        : m_name(name), m_hFirst(hFirst), m_units(std::move(units)), m_journal(journal)
+        : CUnitKind(BandsOf(units), hFirst, "Fake TX-"), m_name(name), m_units(std::move(units)), m_journal(journal)
     {
     }
 
-    std::size_t Count() const override { return m_units.size(); }
-    std::uint8_t Band(std::size_t nUnit) const override { return m_units[nUnit].byBand; }
-    TxHandle FirstHandle() const override { return m_hFirst; }
-    const char* ModelName() const override { return "Fake TX-"; }
     int Open(std::size_t nUnit, bool& bRefused) override
     {
         Note("open", nUnit);
@@ -68,8 +64,15 @@ private:
                         (nValue < 0 ? std::string() : " " + std::to_string(nValue)));
     }
 
+    static std::vector<std::uint8_t> BandsOf(const std::vector<FakeUnit>& units)
+    {
+        std::vector<std::uint8_t> bands;
+        for (const FakeUnit& unit : units)
+            bands.push_back(unit.byBand);
+        return bands;
+    }
+
     std::string m_name;
-    TxHandle m_hFirst;
     std::vector<FakeUnit> m_units;
     CJournal& m_journal;
 };
