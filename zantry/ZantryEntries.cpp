@@ -86,49 +86,45 @@ Library& TheLibrary()
     return *pLibrary;
 }
 
+// Under the lock; a call that may have moved a model has the field follow.
+template <class Call>
+int Entered(bool bMoves, Call call)
+{
+    Library& library = TheLibrary();
+    std::lock_guard<std::mutex> guard(library.lock);
+    const int nStatus = call(library.front);
+    if (bMoves)
+        PublishField(library);
+    return nStatus;
+}
+
 } // namespace
 
 extern "C" {
 
 int WINAPI TxOpen(TxHandle* phTransmitter, int nContext, int nFlags)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> guard(library.lock);
-    return library.front.Open(phTransmitter, nContext, nFlags);
+    return Entered(false, [&](CUnitFront& front) { return front.Open(phTransmitter, nContext, nFlags); });
 }
 
 int WINAPI TxClose(TxHandle hTransmitter, int nReserved)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> guard(library.lock);
-    const int nStatus = library.front.Close(hTransmitter, nReserved);
-    PublishField(library);
-    return nStatus;
+    return Entered(true, [&](CUnitFront& front) { return front.Close(hTransmitter, nReserved); });
 }
 
 int WINAPI TxCommand(TxHandle hTransmitter, int nCode, int nReserved)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> guard(library.lock);
-    const int nStatus = library.front.Command(hTransmitter, nCode, nReserved);
-    PublishField(library);
-    return nStatus;
+    return Entered(true, [&](CUnitFront& front) { return front.Command(hTransmitter, nCode, nReserved); });
 }
 
 int WINAPI TxGetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> guard(library.lock);
-    return library.front.GetInfo(hTransmitter, pInfo);
+    return Entered(false, [&](CUnitFront& front) { return front.GetInfo(hTransmitter, pInfo); });
 }
 
 int WINAPI TxBoost(TxHandle hTransmitter, int nOn)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> guard(library.lock);
-    const int nStatus = library.front.Boost(hTransmitter, nOn);
-    PublishField(library);
-    return nStatus;
+    return Entered(true, [&](CUnitFront& front) { return front.Boost(hTransmitter, nOn); });
 }
 
 } // extern "C"

@@ -79,17 +79,10 @@ int CUnitFront::Close(TxHandle hTransmitter, int nReserved)
 
 int CUnitFront::Command(TxHandle hTransmitter, int nCode, int nReserved)
 {
-    Unit* pUnit = UnitFor(hTransmitter);
-    CUnitKind& kind = KindOf(pUnit);
-    kind.Enter(Entry::COMMAND);
-    int nStatus = ZANTRY_BAD_HANDLE;
-    if (pUnit != nullptr)
-        nStatus = IsDriveCode(nCode) ? kind.Command(pUnit->nIndex, nCode) : ZANTRY_BAD_CODE;
-    Journal("TxCommand" + CJournal::Field("h", hTransmitter) + CJournal::Field("code", nCode) +
-                CJournal::Field("reserved", nReserved),
-            pUnit, nStatus);
-    kind.Done(Entry::COMMAND, IndexOf(pUnit), nStatus);
-    return nStatus;
+    return Drive(Entry::COMMAND, hTransmitter, IsDriveCode(nCode) ? ZANTRY_OK : ZANTRY_BAD_CODE,
+                 "TxCommand" + CJournal::Field("h", hTransmitter) + CJournal::Field("code", nCode) +
+                     CJournal::Field("reserved", nReserved),
+                 [nCode](CUnitKind& kind, std::size_t nUnit) { return kind.Command(nUnit, nCode); });
 }
 
 int CUnitFront::GetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo)
@@ -129,14 +122,23 @@ int CUnitFront::GetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo)
 
 int CUnitFront::Boost(TxHandle hTransmitter, int nOn)
 {
+    return Drive(Entry::BOOST, hTransmitter, nOn == 0 || nOn == 1 ? ZANTRY_OK : ZANTRY_BAD_BOOST,
+                 "TxBoost" + CJournal::Field("h", hTransmitter) + CJournal::Field("on", nOn),
+                 [nOn](CUnitKind& kind, std::size_t nUnit) { return kind.Boost(nUnit, nOn == 1); });
+}
+
+// The handle first, then the argument (nArgument: its status), then the kind drives the unit.
+int CUnitFront::Drive(Entry entry, TxHandle hTransmitter, int nArgument, const std::string& call,
+                      const std::function<int(CUnitKind&, std::size_t)>& drive)
+{
     Unit* pUnit = UnitFor(hTransmitter);
     CUnitKind& kind = KindOf(pUnit);
-    kind.Enter(Entry::BOOST);
+    kind.Enter(entry);
     int nStatus = ZANTRY_BAD_HANDLE;
     if (pUnit != nullptr)
-        nStatus = nOn == 0 || nOn == 1 ? kind.Boost(pUnit->nIndex, nOn == 1) : ZANTRY_BAD_BOOST;
-    Journal("TxBoost" + CJournal::Field("h", hTransmitter) + CJournal::Field("on", nOn), pUnit, nStatus);
-    kind.Done(Entry::BOOST, IndexOf(pUnit), nStatus);
+        nStatus = nArgument == ZANTRY_OK ? drive(kind, pUnit->nIndex) : nArgument;
+    Journal(call, pUnit, nStatus);
+    kind.Done(entry, IndexOf(pUnit), nStatus);
     return nStatus;
 }
 

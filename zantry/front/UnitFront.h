@@ -5,6 +5,7 @@
 #include "zantry/front/UnitKind.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ private:
         bool bRefused;      // it refused an open; skipped until its kind's handles are all closed
     };
 
+    int Drive(Entry entry, TxHandle hTransmitter, int nArgument, const std::string& call,
+              const std::function<int(CUnitKind&, std::size_t)>& drive);
     Unit* UnitFor(TxHandle hTransmitter);
     Unit* NextUnitToOpen();
     // The kind a call goes to: its unit's, and for a call that reaches no unit the first kind's.
