@@ -1,12 +1,13 @@
 #include "transmitter/ZantryLib.h"
-#include "zantry/Settings.h"
-#include "zantry/SettingsSource.h"
-#include "zantry/SerialUnits.h"
-#include "zantry/Simulator.h"
+#include "zantry/front/UnitFront.h"
+#include "zantry/serial/SerialUnits.h"
+#include "zantry/settings/Settings.h"
+#include "zantry/settings/SettingsSource.h"
+#include "zantry/sim/SimulatedUnits.h"
 
 #include <cstdio>
 #ifdef _WIN32
-#include "zantry/FieldLink.h"
+#include "zantry/field/FieldLink.h"
 #endif
 #include <mutex>
 
@@ -19,20 +20,16 @@ struct Library
 {
     std::mutex lock;
     CJournal journal;
-    CSimulator simulator;
-    CSerialUnits serial; // after the simulated units
+    CSimulatedUnits simulated;
+    CSerialUnits serial;
+    CUnitFront front; // the simulated units first, then the serial ones
 #ifdef _WIN32
     CFieldLink field;
 #endif
 
     explicit Library(const ZantrySettings& settings)
-        : simulator(settings, journal), serial(settings, journal, settings.bands.size())
+        : simulated(settings, journal), serial(settings, journal), front({&simulated, &serial}, journal)
     {
-    }
-
-    bool ForSerial(TxHandle hTransmitter) const
-    {
-        return serial.Holds(hTransmitter);
     }
 };
 
@@ -44,7 +41,7 @@ void PublishField(Library& library)
     if (!library.field.IsOpen())
         return;
     const CUnitModel* bySlot[FIELD_SLOTS];
-    library.simulator.FieldModels(bySlot);
+    library.simulated.FieldModels(bySlot);
     library.field.Publish(bySlot);
 #else
     (void)library;
@@ -54,7 +51,7 @@ void PublishField(Library& library)
 // The models' start goes into the journal, and the view's process starts beside the caller's.
 void StartField(Library& library, std::vector<std::string>& errors)
 {
-    library.simulator.JournalField();
+    library.simulated.JournalField();
 #ifdef _WIN32
     std::string error;
     if (!library.field.Open(error))
@@ -89,59 +86,45 @@ Library& TheLibrary()
     return *pLibrary;
 }
 
+// Under the lock; a call that may have moved a model has the field follow.
+template <class Call>
+int Entered(bool bMoves, Call call)
+{
+    Library& library = TheLibrary();
+    std::lock_guard<std::mutex> guard(library.lock);
+    const int nStatus = call(library.front);
+    if (bMoves)
+        PublishField(library);
+    return nStatus;
+}
+
 } // namespace
 
 extern "C" {
 
 int WINAPI TxOpen(TxHandle* phTransmitter, int nContext, int nFlags)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> guard(library.lock);
-    if (!library.serial.IsEmpty() && !library.simulator.HasFreeUnit())
-        return library.serial.Open(phTransmitter, nContext, nFlags);
-    return library.simulator.Open(phTransmitter, nContext, nFlags);
+    return Entered(false, [&](CUnitFront& front) { return front.Open(phTransmitter, nContext, nFlags); });
 }
 
 int WINAPI TxClose(TxHandle hTransmitter, int nReserved)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> guard(library.lock);
-    if (library.ForSerial(hTransmitter))
-        return library.serial.Close(hTransmitter, nReserved);
-    const int nStatus = library.simulator.Close(hTransmitter, nReserved);
-    PublishField(library);
-    return nStatus;
+    return Entered(true, [&](CUnitFront& front) { return front.Close(hTransmitter, nReserved); });
 }
 
 int WINAPI TxCommand(TxHandle hTransmitter, int nCode, int nReserved)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> guard(library.lock);
-    if (library.ForSerial(hTransmitter))
-        return library.serial.Command(hTransmitter, nCode, nReserved);
-    const int nStatus = library.simulator.Command(hTransmitter, nCode, nReserved);
-    PublishField(library);
-    return nStatus;
+    return Entered(true, [&](CUnitFront& front) { return front.Command(hTransmitter, nCode, nReserved); });
 }
 
 int WINAPI TxGetInfo(TxHandle hTransmitter, TransmitterInfo* pInfo)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> guard(library.lock);
-    if (library.ForSerial(hTransmitter))
-        return library.serial.GetInfo(hTransmitter, pInfo);
-    return library.simulator.GetInfo(hTransmitter, pInfo);
+    return Entered(false, [&](CUnitFront& front) { return front.GetInfo(hTransmitter, pInfo); });
 }
 
 int WINAPI TxBoost(TxHandle hTransmitter, int nOn)
 {
-    Library& library = TheLibrary();
-    std::lock_guard<std::mutex> guard(library.lock);
-    if (library.ForSerial(hTransmitter))
-        return library.serial.Boost(hTransmitter, nOn);
-    const int nStatus = library.simulator.Boost(hTransmitter, nOn);
-    PublishField(library);
-    return nStatus;
+    return Entered(true, [&](CUnitFront& front) { return front.Boost(hTransmitter, nOn); });
 }
 
 } // extern "C"

@@ -28,12 +28,7 @@ bool IsValid(const ChannelRange& range)
 DriveSettings DriveSettings::Defaults()
 {
     DriveSettings s;
-    s.steering = {1000, PPM_CENTRE_US, 2000, false};
-    s.throttle = {1000, PPM_CENTRE_US, 2000, false};
-    s.nNormalPercent = 50;
-    s.nBoostPercent = 100;
-    s.nSteeringChannel = 0;
-    s.nThrottleChannel = 1;
+    static_cast<ChannelMap&>(s) = DEFAULT_CHANNEL_MAP;
     s.bIdleHigh = false;
     return s;
 }

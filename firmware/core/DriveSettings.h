@@ -1,33 +1,18 @@
 #pragma once
 
+#include "drivecode/DriveCodes.h"
+
 #include <stdint.h>
 
-const uint8_t PPM_CHANNELS = 8;
-const uint16_t PPM_CENTRE_US = 1500;
 const uint16_t PPM_SHORTEST_US = 800; // the widest range radios accept
 const uint16_t PPM_LONGEST_US = 2200;
 
 const uint8_t CONFIG_PAYLOAD_SIZE = 17;
 
-// One channel's end points and centre in microseconds; reversed swaps the two ends.
-struct ChannelRange
-{
-    uint16_t nLowUs;
-    uint16_t nCentreUs;
-    uint16_t nHighUs;
-    bool bReversed;
-};
-
 // What the library sends after the greeting: how the command codes become channel widths and how
 // the pulses look on the pin. The defaults fit most radios until then.
-struct DriveSettings
+struct DriveSettings : ChannelMap
 {
-    ChannelRange steering;
-    ChannelRange throttle;
-    uint8_t nNormalPercent; // throttle deflection without and with boost, as a share of the range
-    uint8_t nBoostPercent;
-    uint8_t nSteeringChannel; // 0-based
-    uint8_t nThrottleChannel;
     bool bIdleHigh; // pin idles high and pulses go low
 
     static DriveSettings Defaults();

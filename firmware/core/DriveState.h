@@ -10,7 +10,7 @@ class CDriveState
 public:
     CDriveState();
 
-    // False, changing nothing, for a code outside 0-7 and 9.
+    // False, changing nothing, for anything but a drive code.
     bool Command(uint8_t code);
     void SetBoost(bool on);
     void Neutral();

@@ -15,7 +15,7 @@ const uint8_t PROTOCOL_VERSION = 1;
 // From the library.
 const uint8_t FRAME_HELLO = 0x01;   // no payload; opens a session and restarts the sequence
 const uint8_t FRAME_CONFIG = 0x02;  // CONFIG_PAYLOAD_SIZE bytes, laid out as DriveSettings::Decode reads
-const uint8_t FRAME_COMMAND = 0x03; // one byte: a command code 0-7 or 9
+const uint8_t FRAME_COMMAND = 0x03; // one byte: a drive code
 const uint8_t FRAME_BOOST = 0x04;   // one byte: 0 or 1
 const uint8_t FRAME_NEUTRAL = 0x05; // no payload; stop, boost off
 
@@ -26,8 +26,6 @@ const uint8_t FRAME_CONFIG_ANSWER = 0x82; // CONFIG_ACCEPTED or CONFIG_REJECTED
 const uint8_t HELLO_ANSWER_SIZE = 5;
 const uint8_t CONFIG_ACCEPTED = 0;
 const uint8_t CONFIG_REJECTED = 1;
-
-const uint8_t COMMAND_STOP = 9;
 
 // The sequence number of a frame is newer than the last accepted one when it lies up to this far ahead
 // (mod 256), so lost frames do no harm while repeated or late ones are ignored.

@@ -19,6 +19,7 @@ import threading
 import time
 import types
 
+import drive_codes
 import fieldplot
 from rig.app import App, Pad
 from rig.checks import wait_until
@@ -37,8 +38,6 @@ DRIVE = [
     ("idle", 1.0, 0, 0, 0, 0),
 ]
 
-COMMAND_NAMES = {0: "forward", 1: "back", 2: "left", 3: "right", 4: "forward-left", 5: "forward-right",
-                 6: "back-left", 7: "back-right", 9: "stop"}
 INTERRUPTED = 130
 
 
@@ -81,12 +80,12 @@ def summarize(journal, hold, drawn):
                 start = e["time"]
                 if moving_until is not None and moving_until > start:
                     driving -= moving_until - start
-                if code == 9:
+                if code == drive_codes.STOP:
                     moving_until = None
                 else:
                     moving_until = start + hold
                     driving += hold
-        commands = ", ".join("%s %d" % (COMMAND_NAMES.get(c, str(c)), n) for c, n in sorted(counts.items()))
+        commands = ", ".join("%s %d" % (drive_codes.name(c), n) for c, n in sorted(counts.items()))
         line = ("%d MHz: ticks with each command: %s; ticks with boost on %d, off %d; driving %.1f s"
                 % (band, commands or "none", boost[1], boost[0], driving))
         track = tracks.get(band)

@@ -2,8 +2,8 @@
 // NAME=value line after it a variable ZANTRY_NAME (value unescaped), read through the library's own
 // source of settings.
 #include "tests/fuzz/FuzzInput.h"
-#include "zantry/Settings.h"
-#include "zantry/SettingsSource.h"
+#include "zantry/settings/Settings.h"
+#include "zantry/settings/SettingsSource.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -8,6 +8,8 @@ import time
 
 import pytest
 
+from drive_codes import STOP as STOP_CODE
+from drive_codes import code_for
 from rig.checks import check, check_equal, wait_until
 from rig.journals import sending_ticks
 from rig.rules import check_handles, check_pad_objects, expected_rows, plan
@@ -15,8 +17,8 @@ from rig.view import BANDS, NO_JOY_TEXT, check_error_box, ok_button
 
 PAD_NAME = "Virtual Pad 1"
 # What is held, the sends of one tick to each served band, and the log line.
-FORWARD_LEFT_BOOST = ((-1000, -1000, 1, 0), (("boost", 1), ("command", 4)), "LF[Boost]")
-STOP = ((0, 0, 0, 1), (("command", 9),), "[Stop]")
+FORWARD_LEFT_BOOST = ((-1000, -1000, 1, 0), (("boost", 1), ("command", code_for(1, -1))), "LF[Boost]")
+STOP = ((0, 0, 0, 1), (("command", STOP_CODE),), "[Stop]")
 OPEN_FAULTS = ("DirectInput8Create", "CreateDevice", "SetDataFormat", "SetCooperativeLevel", "SetProperty")
 UNPLUG_FAULTS = ("Poll", "GetDeviceState")
 

@@ -1,14 +1,13 @@
 """What a control tick must send, worked out here from the input alone, and the judgement of the
 ticks a run made (cut out of the two journals by rig.journals.cut_ticks)."""
 
+from drive_codes import DEFLECTIONS, STOP
 from rig.rules import plan
 
 THRESHOLD = 500
-STOP = 9
 # (left, right, forward, back) to a drive code; the combinations win over the single directions.
-DIRECTIONS = [((True, False, True, False), 4), ((False, True, True, False), 5), ((True, False, False, True), 6),
-              ((False, True, False, True), 7), ((True, False, False, False), 2), ((False, True, False, False), 3),
-              ((False, False, True, False), 0), ((False, False, False, True), 1)]
+DIRECTIONS = sorted((((steering < 0, steering > 0, throttle > 0, throttle < 0), code)
+                     for code, (throttle, steering) in DEFLECTIONS.items()), key=lambda item: -sum(item[0]))
 
 
 def steps(x, y, b0, b1):

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zantry/FieldSnapshot.h"
+#include "zantry/field/FieldSnapshot.h"
 
 #include <windows.h>
 

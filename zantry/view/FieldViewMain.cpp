@@ -1,4 +1,4 @@
-#include "zantry/FieldShare.h"
+#include "zantry/field/FieldShare.h"
 #include "zantry/view/FieldView.h"
 
 #include <windows.h>

@@ -8,17 +8,19 @@ import time
 
 import pytest
 from board_sim import BOOST, COMMAND, CONFIG, CONFIG_ANSWER, HELLO_ANSWER, NEUTRAL, Board, config_payload, frame
+from drive_codes import DEFLECTIONS, STOP
 
 SERIAL_NUMBER = 0x00C0FFEE
 FAILSAFE_MS = 250
 CYCLES_PER_MS = 16000
 NEUTRAL_WIDTHS = [1500] * 8
 
+# Where each way takes a channel with the default settings: steering to its ends, throttle halfway.
+STEERING = {-1: 1000, 0: 1500, 1: 2000}
+THROTTLE = {-1: 1250, 0: 1500, 1: 1750}
 # Command code -> (steering, throttle) on channels 1 and 2, with the default settings.
-DRIVE = {
-    0: (1500, 1750), 1: (1500, 1250), 2: (1000, 1500), 3: (2000, 1500),
-    4: (1000, 1750), 5: (2000, 1750), 6: (1000, 1250), 7: (2000, 1250), 9: (1500, 1500),
-}
+DRIVE = {code: (STEERING[steering], THROTTLE[throttle]) for code, (throttle, steering) in DEFLECTIONS.items()}
+DRIVE[STOP] = (1500, 1500)
 
 
 def check(condition, what):
@@ -91,7 +93,7 @@ def test_every_code_moves_the_right_channels(board):
     board.send(BOOST, bytes([1]))
     check(board.wait_frame(widths_are(drive_widths(1500, 2000)), timeout=0.2, after=mark),
           "boost raises the forward throttle to its end")
-    board.send(COMMAND, bytes([9]))
+    board.send(COMMAND, bytes([STOP]))
     check(board.wait_frame(widths_are(NEUTRAL_WIDTHS), timeout=0.2, after=mark), "stop gives neutral")
     board.send(COMMAND, bytes([1]))
     board.send(NEUTRAL)

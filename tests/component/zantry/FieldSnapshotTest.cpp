@@ -1,4 +1,4 @@
-#include "zantry/FieldSnapshot.h"
+#include "zantry/field/FieldSnapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zantry/Settings.h"
+#include "zantry/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

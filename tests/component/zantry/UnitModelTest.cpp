@@ -1,4 +1,4 @@
-#include "zantry/UnitModel.h"
+#include "zantry/sim/UnitModel.h"
 
 #include <gtest/gtest.h>
 

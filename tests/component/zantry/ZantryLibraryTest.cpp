@@ -1,6 +1,6 @@
 #include "drive/DriveMapping.h"
 #include "transmitter/ZantryLib.h"
-#include "zantry/ZantryStatus.h"
+#include "zantry/front/ZantryStatus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "firmware/core/DriveState.h"
 
+#include "drivecode/DriveCodes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -88,6 +90,27 @@ TEST(DriveState, StartsNeutralAndRefusesUnknownCodes)
     state.Neutral();
     state.Command(0);
     EXPECT_EQ("1500 1750", Widths(state)) << "neutral turns boost off";
+}
+
+// The board's state follows the shared table: it takes exactly its codes, and each moves the two
+// channels the way its deflection says, whatever the channels' order.
+TEST(DriveState, TakesTheSharedCodesAndMovesTheWayTheirTableSays)
+{
+    DriveSettings swapped = DriveSettings::Defaults();
+    swapped.nSteeringChannel = 1;
+    swapped.nThrottleChannel = 0;
+    for (int nCode = 0; nCode <= 0xFF; ++nCode)
+    {
+        SCOPED_TRACE("code " + std::to_string(nCode));
+        CDriveState state;
+        state.Configure(swapped);
+        ASSERT_EQ(IsDriveCode(nCode), state.Command(static_cast<uint8_t>(nCode)));
+        uint16_t widths[PPM_CHANNELS];
+        state.Channels(widths);
+        const Deflection d = DeflectionOf(nCode);
+        EXPECT_EQ(d.throttle, (widths[0] > PPM_CENTRE_US) - (widths[0] < PPM_CENTRE_US)) << "throttle";
+        EXPECT_EQ(d.steering, (widths[1] > PPM_CENTRE_US) - (widths[1] < PPM_CENTRE_US)) << "steering";
+    }
 }
 
 TEST(DriveSettings, ReadBackWhatIsWrittenAndRefuseWhatNoRadioTakes)

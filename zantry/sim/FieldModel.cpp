@@ -1,12 +1,20 @@
 #include "FieldModel.h"
 
+#include "drivecode/DriveCodes.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const double HEADINGS[8] = {0, 180, 270, 90, 315, 45, 225, 135};
 const double PI = 3.14159265358979323846;
+
+// Degrees clockwise from up, whole: the way the code's deflection points, forward being up.
+double HeadingOf(const Deflection& d)
+{
+    const double dDegrees = std::round(std::atan2(d.steering, d.throttle) * 180.0 / PI);
+    return dDegrees < 0 ? dDegrees + 360.0 : dDegrees;
+}
 
 double Seconds(CFieldModel::Clock::duration duration)
 {
@@ -22,10 +30,10 @@ CFieldModel::CFieldModel(FieldPoint start)
 
 void CFieldModel::Drive(int nCode, Clock::time_point now, Clock::time_point until)
 {
-    if (nCode < 0 || nCode > 7)
+    if (!IsDirectionCode(nCode))
         return;
     Settle(now);
-    m_dHeading = HEADINGS[nCode];
+    m_dHeading = HeadingOf(DeflectionOf(nCode));
     m_bDriven = true;
     m_until = until;
 }

@@ -8,7 +8,7 @@ enum ZantryStatus
     ZANTRY_OPEN_REFUSED = 17,  // TxOpen: injected fault; handle 0 written
     ZANTRY_BAD_HANDLE = 18,    // the handle is not open
     ZANTRY_BAD_SIZE = 19,      // TxGetInfo: cbSize is not 196
-    ZANTRY_BAD_CODE = 20,      // TxCommand: not 0-7 or 9
+    ZANTRY_BAD_CODE = 20,      // TxCommand: not a drive code
     ZANTRY_BAD_BOOST = 21,     // TxBoost: not 0 or 1
     ZANTRY_INFO_FAULT = 22,    // TxGetInfo: injected fault
     ZANTRY_COMMAND_FAULT = 23, // TxCommand: injected fault

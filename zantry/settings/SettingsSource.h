@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zantry/Settings.h"
+#include "zantry/settings/Settings.h"
 
 #include <string>
 #include <vector>

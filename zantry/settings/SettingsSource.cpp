@@ -1,5 +1,7 @@
 #include "SettingsSource.h"
 
+#include "zantry/ModuleFolder.h"
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -7,7 +9,6 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <dlfcn.h>
 extern char** environ;
 #endif
 
@@ -16,31 +17,10 @@ namespace {
 const char ENV_PREFIX[] = "ZANTRY_";
 const char INI_NAME[] = "ZantryLib.ini";
 
-// Lives in the library, so its address names the library's own file.
-const char g_moduleMarker = 0;
-
-std::string ModulePath()
+PathText IniPath()
 {
-#ifdef _WIN32
-    HMODULE hModule = nullptr;
-    char path[MAX_PATH] = "";
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            &g_moduleMarker, &hModule))
-        return std::string();
-    const DWORD nLength = GetModuleFileNameA(hModule, path, MAX_PATH);
-    return nLength == 0 || nLength == MAX_PATH ? std::string() : std::string(path, nLength);
-#else
-    Dl_info info;
-    return dladdr(&g_moduleMarker, &info) != 0 && info.dli_fname != nullptr ? std::string(info.dli_fname)
-                                                                            : std::string();
-#endif
-}
-
-std::string IniPath()
-{
-    const std::string module = ModulePath();
-    const std::size_t slash = module.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : module.substr(0, slash + 1) + INI_NAME;
+    const PathText folder = ModuleFolder();
+    return folder.empty() ? folder : folder + PathOf(INI_NAME);
 }
 
 std::vector<std::string> EnvironmentStrings()
@@ -70,8 +50,8 @@ bool HasPrefix(const std::string& name)
 std::vector<SettingEntry> ReadSettingEntries(std::vector<std::string>& errors)
 {
     std::vector<SettingEntry> entries;
-    const std::string iniPath = IniPath();
-    std::ifstream ini(iniPath, std::ios::binary);
+    const PathText iniPath = IniPath();
+    std::ifstream ini(iniPath.c_str(), std::ios::binary);
     if (!iniPath.empty() && ini)
     {
         std::ostringstream text;

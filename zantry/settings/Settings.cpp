@@ -224,28 +224,66 @@ bool ParseSerialDrive(const SettingEntry& entry, DriveSettings& drive)
     return IsValidDrive(drive);
 }
 
-struct SerialDriveSetting
+// A key as the journal writes it.
+std::string Lower(std::string text)
 {
-    const char* key;
-    const char* form;
-    const char* byDefault; // as the setting would be written
-};
-
-const SerialDriveSetting SERIAL_DRIVE_SETTINGS[] = {
-    {"SERIAL_STEERING", "low,centre,high in microseconds, within 800-2200 and each above the one before",
-     "1000,1500,2000"},
-    {"SERIAL_THROTTLE", "low,centre,high in microseconds, within 800-2200 and each above the one before",
-     "1000,1500,2000"},
-    {"SERIAL_REVERSE", "steering, throttle, both comma-separated, or none", "none"},
-    {"SERIAL_LEVELS", "normal,boost percentages (0-100)", "50,100"},
-    {"SERIAL_CHANNELS", "two different channels steering,throttle (1-8)", "1,2"},
-    {"SERIAL_IDLE", "low or high", "low"},
-};
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::string Microseconds(const ChannelRange& range)
 {
     return std::to_string(range.nLowUs) + "," + std::to_string(range.nCentreUs) + "," + std::to_string(range.nHighUs);
 }
+
+std::string SteeringText(const DriveSettings& d)
+{
+    return Microseconds(d.steering);
+}
+
+std::string ThrottleText(const DriveSettings& d)
+{
+    return Microseconds(d.throttle);
+}
+
+std::string ReverseText(const DriveSettings& d)
+{
+    return d.steering.bReversed ? (d.throttle.bReversed ? "steering,throttle" : "steering")
+                                : (d.throttle.bReversed ? "throttle" : "none");
+}
+
+std::string LevelsText(const DriveSettings& d)
+{
+    return std::to_string(d.nNormalPercent) + "," + std::to_string(d.nBoostPercent);
+}
+
+std::string ChannelsText(const DriveSettings& d)
+{
+    return std::to_string(d.nSteeringChannel + 1) + "," + std::to_string(d.nThrottleChannel + 1);
+}
+
+std::string IdleText(const DriveSettings& d)
+{
+    return d.bIdleHigh ? "high" : "low";
+}
+
+struct SerialDriveSetting
+{
+    const char* key;
+    const char* form;
+    std::string (*text)(const DriveSettings&); // as the setting would be written
+};
+
+// In the order the journal's first line shows them.
+const SerialDriveSetting SERIAL_DRIVE_SETTINGS[] = {
+    {"SERIAL_STEERING", "low,centre,high in microseconds, within 800-2200 and each above the one before", SteeringText},
+    {"SERIAL_THROTTLE", "low,centre,high in microseconds, within 800-2200 and each above the one before", ThrottleText},
+    {"SERIAL_REVERSE", "steering, throttle, both comma-separated, or none", ReverseText},
+    {"SERIAL_LEVELS", "normal,boost percentages (0-100)", LevelsText},
+    {"SERIAL_CHANNELS", "two different channels steering,throttle (1-8)", ChannelsText},
+    {"SERIAL_IDLE", "low or high", IdleText},
+};
 
 // Applies one entry; false when its key is none of ours.
 bool ApplyEntry(const SettingEntry& entry, ZantrySettings& settings, std::vector<std::string>& errors)
@@ -279,8 +317,9 @@ bool ApplyEntry(const SettingEntry& entry, ZantrySettings& settings, std::vector
         DriveSettings changed = settings.serialDrive;
         if (!ParseSerialDrive(entry, changed))
         {
-            Complain(errors, PREFIX + Quoted(entry) + ": not " + drive.form + "; using " + drive.byDefault);
-            if (!ParseSerialDrive(SettingEntry{entry.key, drive.byDefault, entry.origin}, changed))
+            const std::string byDefault = drive.text(DriveSettings::Defaults());
+            Complain(errors, PREFIX + Quoted(entry) + ": not " + drive.form + "; using " + byDefault);
+            if (!ParseSerialDrive(SettingEntry{entry.key, byDefault, entry.origin}, changed))
                 changed = settings.serialDrive; // the default clashes with another setting: that one stays
         }
         settings.serialDrive = changed;
@@ -417,16 +456,11 @@ std::string DescribeSerialSettings(const ZantrySettings& settings)
 {
     if (settings.serialUnits.empty())
         return std::string();
-    std::string units;
+    std::string text = " serial_units=";
     for (const SerialUnitSetting& unit : settings.serialUnits)
-        units += (units.empty() ? "" : ",") + Printable(unit.port) + ":" + std::to_string(unit.byBand);
-    const DriveSettings& d = settings.serialDrive;
-    const char* reverse = d.steering.bReversed ? (d.throttle.bReversed ? "steering,throttle" : "steering")
-                                               : (d.throttle.bReversed ? "throttle" : "none");
-    return " serial_units=" + units + " serial_steering=" + Microseconds(d.steering) +
-           " serial_throttle=" + Microseconds(d.throttle) + " serial_reverse=" + reverse +
-           " serial_levels=" + std::to_string(d.nNormalPercent) + "," + std::to_string(d.nBoostPercent) +
-           " serial_channels=" + std::to_string(d.nSteeringChannel + 1) + "," + std::to_string(d.nThrottleChannel + 1) +
-           " serial_idle=" + (d.bIdleHigh ? "high" : "low") +
-           " serial_greet_ms=" + std::to_string(settings.nSerialGreetMs);
+        text += (&unit == settings.serialUnits.data() ? "" : ",") + Printable(unit.port) + ":" +
+                std::to_string(unit.byBand);
+    for (const SerialDriveSetting& drive : SERIAL_DRIVE_SETTINGS)
+        text += " " + Lower(drive.key) + "=" + drive.text(settings.serialDrive);
+    return text + " serial_greet_ms=" + std::to_string(settings.nSerialGreetMs);
 }

@@ -30,3 +30,8 @@ void CJournal::Write(const std::string& text)
     std::fprintf(m_pFile, "%lld %s\n", nMicroseconds, text.c_str());
     std::fflush(m_pFile);
 }
+
+std::string CJournal::Field(const char* name, long long nValue)
+{
+    return std::string(" ") + name + "=" + std::to_string(nValue);
+}

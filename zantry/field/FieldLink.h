@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zantry/FieldShare.h"
+#include "zantry/field/FieldShare.h"
 
 #include <windows.h>
 

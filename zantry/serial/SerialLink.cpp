@@ -11,10 +11,6 @@ using Clock = std::chrono::steady_clock;
 
 // How long a board that is already running takes to answer, at most.
 const unsigned ANSWER_MS = 300;
-// After a frame the writer looks for the next every POLL_MS for POLL_FOR_MS (a few of the program's
-// 100 ms ticks), then sleeps until woken.
-const unsigned POLL_MS = 10;
-const unsigned POLL_FOR_MS = 500;
 
 std::string Hex32(std::uint32_t n)
 {
@@ -27,33 +23,17 @@ std::string Hex32(std::uint32_t n)
 
 } // namespace
 
-CSerialLink::CSerialLink(const std::string& port, CJournal& journal) : m_port(port), m_journal(journal)
+CSerialLink::CSerialLink(const std::string& port, CJournal& journal) : m_port(port), m_journal(journal), m_writer(*this)
 {
-}
-
-CSerialLink::~CSerialLink()
-{
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_bStop = true;
-    }
-    m_wake.notify_all();
-    if (m_writer.joinable())
-        m_writer.join();
 }
 
 CSerialLink::Result CSerialLink::Connect(const DriveSettings& drive, unsigned greetMs, std::uint32_t& nSerialNumber)
 {
     std::lock_guard<std::mutex> port(m_portLock);
     bool bFresh = false;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_nPending = 0;
-        // A board that was lost is looked for afresh: it may have been plugged in again.
-        if (m_bLost)
-            m_serial.Close();
-        m_bLost = false;
-    }
+    // A board that was lost is looked for afresh: it may have been plugged in again.
+    if (m_writer.Reset())
+        m_serial.Close();
     if (m_serial.IsOpen())
     {
         m_serial.DiscardInput();
@@ -78,8 +58,7 @@ CSerialLink::Result CSerialLink::Connect(const DriveSettings& drive, unsigned gr
         return NO_ANSWER;
     if (!Configure(drive))
         return NO_ANSWER;
-    if (!m_writer.joinable())
-        m_writer = std::thread(&CSerialLink::WriterLoop, this);
+    m_writer.Start();
     return CONNECTED;
 }
 
@@ -165,10 +144,7 @@ bool CSerialLink::Ask(std::uint8_t type, const std::uint8_t* data, std::uint8_t 
 
 bool CSerialLink::Send(std::uint8_t type, const std::uint8_t* data, std::uint8_t size, std::uint8_t& seq)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        seq = ++m_nSeq;
-    }
+    seq = ++m_nSeq;
     std::uint8_t frame[FRAME_MAX_SIZE];
     const std::uint8_t length = EncodeFrame(type, seq, data, size, frame);
     return m_serial.IsOpen() && m_serial.Write(frame, length);
@@ -176,110 +152,33 @@ bool CSerialLink::Send(std::uint8_t type, const std::uint8_t* data, std::uint8_t
 
 bool CSerialLink::Command(std::uint8_t code)
 {
-    return Leave(PENDING_COMMAND, code);
+    return m_writer.Command(code);
 }
 
 bool CSerialLink::Boost(bool on)
 {
-    return Leave(PENDING_BOOST, on ? 1 : 0);
-}
-
-bool CSerialLink::Leave(int pending, std::uint8_t value)
-{
-    bool bWake = false;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (m_bLost)
-            return false;
-        if (pending == PENDING_COMMAND)
-            m_nCommand = value;
-        else
-            m_bBoost = value != 0;
-        // Waking the writer costs the caller a system call (under Wine, a round trip to its
-        // server), so only a writer that is asleep is woken: one that has work, is writing or is
-        // polling looks again by itself.
-        bWake = m_nPending == 0 && !m_bWriting && !m_bPolling;
-        m_nPending |= pending;
-    }
-    if (bWake)
-        m_wake.notify_one();
-    return true;
+    return m_writer.Boost(on);
 }
 
 void CSerialLink::Neutral(unsigned waitMs)
 {
-    std::unique_lock<std::mutex> guard(m_lock);
-    if (m_bLost || !m_writer.joinable())
-        return;
-    m_nPending = PENDING_NEUTRAL;
-    m_wake.notify_all();
-    m_sent.wait_for(guard, std::chrono::milliseconds(waitMs),
-                    [this] { return m_bLost || (m_nPending == 0 && !m_bWriting); });
+    m_writer.Neutral(waitMs);
 }
 
-bool CSerialLink::IsLost() const
+bool CSerialLink::WriteFrame(FrameKind kind, std::uint8_t value)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_bLost;
-}
-
-void CSerialLink::WriterLoop()
-{
-    std::unique_lock<std::mutex> guard(m_lock);
-    Clock::time_point pollUntil = Clock::now();
-    for (;;)
+    const std::uint8_t type =
+        kind == FrameKind::NEUTRAL ? FRAME_NEUTRAL : (kind == FrameKind::BOOST ? FRAME_BOOST : FRAME_COMMAND);
+    bool bSent = false;
+    std::uint8_t seq = 0;
     {
-        // While frames keep coming the writer polls, so the callers need not wake it each time.
-        while (!m_bStop && (m_nPending == 0 || m_bLost))
-        {
-            m_bPolling = Clock::now() < pollUntil && !m_bLost;
-            if (m_bPolling)
-                m_wake.wait_for(guard, std::chrono::milliseconds(POLL_MS));
-            else
-                m_wake.wait(guard);
-        }
-        m_bPolling = false;
-        if (m_bStop)
-            return;
-        // Boost first, as the program sends it before the command it goes with.
-        std::uint8_t type = FRAME_NEUTRAL;
-        std::uint8_t value = 0;
-        if (m_nPending & PENDING_NEUTRAL)
-            m_nPending = 0;
-        else if (m_nPending & PENDING_BOOST)
-        {
-            type = FRAME_BOOST;
-            value = m_bBoost ? 1 : 0;
-            m_nPending &= ~PENDING_BOOST;
-        }
-        else
-        {
-            type = FRAME_COMMAND;
-            value = m_nCommand;
-            m_nPending &= ~PENDING_COMMAND;
-        }
-        m_bWriting = true;
-        guard.unlock();
-        bool bSent = false;
-        std::uint8_t seq = 0;
-        {
-            std::lock_guard<std::mutex> port(m_portLock);
-            bSent = Send(type, &value, type == FRAME_NEUTRAL ? 0 : 1, seq);
-        }
-        const char* name = type == FRAME_NEUTRAL ? "neutral" : (type == FRAME_BOOST ? "boost" : "command");
-        Event(std::string("event=") + (bSent ? "sent" : "write_failed") + " frame=" + name +
-              (type == FRAME_NEUTRAL ? std::string() : " value=" + std::to_string(value)) +
-              " seq=" + std::to_string(seq));
-        guard.lock();
-        m_bWriting = false;
-        pollUntil = Clock::now() + std::chrono::milliseconds(POLL_FOR_MS);
-        if (!bSent)
-        {
-            m_bLost = true;
-            m_nPending = 0;
-        }
-        m_sent.notify_all();
+        std::lock_guard<std::mutex> port(m_portLock);
+        bSent = Send(type, &value, type == FRAME_NEUTRAL ? 0 : 1, seq);
     }
+    const char* name = type == FRAME_NEUTRAL ? "neutral" : (type == FRAME_BOOST ? "boost" : "command");
+    Event(std::string("event=") + (bSent ? "sent" : "write_failed") + " frame=" + name +
+          (type == FRAME_NEUTRAL ? std::string() : " value=" + std::to_string(value)) + " seq=" + std::to_string(seq));
+    return bSent;
 }
 
 void CSerialLink::Event(const std::string& text)

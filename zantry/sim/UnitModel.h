@@ -1,6 +1,7 @@
 #pragma once
 
-#include "zantry/FieldModel.h"
+#include "drivecode/DriveCodes.h"
+#include "zantry/sim/FieldModel.h"
 
 #include <chrono>
 #include <cstdint>
@@ -28,7 +29,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     static constexpr int NO_COMMAND = -1;
-    static constexpr int STOP_CODE = 9;
+    static constexpr int STOP_CODE = DRIVE_CODE_STOP;
 
     CUnitModel(std::uint8_t byBand, Clock::duration hold);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "transmitter/ZantryLib.h"
-#include "zantry/ZantryStatus.h"
+#include "zantry/front/ZantryStatus.h"
 
 #include <cstdint>
 #include <cstring>

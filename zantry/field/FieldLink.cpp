@@ -1,26 +1,10 @@
 #include "FieldLink.h"
 
+#include "zantry/ModuleFolder.h"
+
 #include <new>
 
 const char CFieldLink::VIEW_PROGRAM[] = "ZantryField.exe";
-
-namespace {
-
-// The folder of the module this code is in, with its trailing backslash.
-std::wstring OwnFolder()
-{
-    HMODULE hModule = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&OwnFolder), &hModule);
-    wchar_t path[MAX_PATH];
-    const DWORD nLength = GetModuleFileNameW(hModule, path, MAX_PATH);
-    if (nLength == 0 || nLength == MAX_PATH)
-        return std::wstring();
-    std::wstring folder(path, nLength);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
-
-} // namespace
 
 CFieldLink::~CFieldLink()
 {
@@ -33,13 +17,13 @@ CFieldLink::~CFieldLink()
 bool CFieldLink::Open(std::string& error)
 {
     // The program's path is the library's own folder, never the caller's current one or PATH.
-    const std::wstring folder = OwnFolder();
+    const std::wstring folder = ModuleFolder();
     if (folder.empty())
     {
         error = "ZantryLib: the field view cannot start: the library's own folder is not known";
         return false;
     }
-    const std::wstring program = folder + std::wstring(VIEW_PROGRAM, VIEW_PROGRAM + sizeof(VIEW_PROGRAM) - 1);
+    const std::wstring program = folder + PathOf(VIEW_PROGRAM);
     const DWORD nProcessId = GetCurrentProcessId();
     const std::string name = FieldShareName(nProcessId);
     HANDLE hMapping =

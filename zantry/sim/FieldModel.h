@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zantry/FieldLayout.h"
+#include "zantry/sim/FieldLayout.h"
 
 #include <chrono>
 
@@ -17,7 +17,7 @@ public:
 
     explicit CFieldModel(FieldPoint start);
 
-    // Codes 0-7: forward (up), back, left, right, forward-left, forward-right, back-left, back-right.
+    // A direction code heads the model the way it deflects throttle and steering, forward being up.
     void Drive(int nCode, Clock::time_point now, Clock::time_point until);
     void Stop(Clock::time_point now);
     void SetBoost(bool on, Clock::time_point now);

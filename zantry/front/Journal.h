@@ -18,6 +18,9 @@ public:
     bool IsOpen() const;
     void Write(const std::string& text);
 
+    // " name=value": one field of a line.
+    static std::string Field(const char* name, long long nValue);
+
 private:
     std::mutex m_lock; // lines from several threads stay whole and in time order
     std::FILE* m_pFile = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zantry/UnitModel.h"
+#include "zantry/sim/UnitModel.h"
 
 #include <atomic>
 #include <cstddef>
