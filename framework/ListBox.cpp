@@ -9,6 +9,14 @@ CListBox::CListBox() : m_pfnListProc(nullptr), m_bHeld(false), m_bFrameDue(false
 {
 }
 
+CListBox::~CListBox()
+{
+    if (m_pfnListProc == nullptr || !::IsWindow(m_hWnd))
+        return;
+    DrawHeld();
+    ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnListProc));
+}
+
 int CListBox::GetCount() const
 {
     return static_cast<int>(SendMessage(LB_GETCOUNT, 0, 0));

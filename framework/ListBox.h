@@ -9,6 +9,7 @@ class CListBox : public CWnd
 {
 public:
     CListBox();
+    ~CListBox() override; // gives the window its own procedure back if it outlives the view
 
     int GetCount() const;
     int AddString(LPCTSTR lpszItem); // the new line's index

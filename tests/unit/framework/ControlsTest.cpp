@@ -158,6 +158,22 @@ TEST(ListBox, DeferredDrawingShowsOneMessagesChangesInOneWholeRepaint)
     }
 }
 
+TEST(ListBox, AViewThatGoesFirstGivesItsWindowBackShown)
+{
+    Window window("LISTBOX", WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+    const LONG_PTR ownProc = ::GetWindowLongPtr(window.m_hWnd, GWLP_WNDPROC);
+    {
+        CListBox log;
+        log.m_hWnd = window.m_hWnd;
+        ASSERT_TRUE(log.DeferDrawing());
+        log.AddString("held"); // and the view goes before its batch is drawn
+    }
+    EXPECT_EQ(ownProc, ::GetWindowLongPtr(window.m_hWnd, GWLP_WNDPROC));
+    EXPECT_TRUE(::IsWindowVisible(window.m_hWnd));
+    EXPECT_EQ("held", LineText(window.m_hWnd, 0));
+    DispatchAll(); // the posted message finds the list box's own procedure
+}
+
 TEST(Wnd, SystemMenuGetsAppendedItems)
 {
     Window window("STATIC", WS_POPUP | WS_CAPTION | WS_SYSMENU);
