@@ -4,6 +4,7 @@
 // dispatches the thread's messages until none is left (the paint included), and is timed whole.
 //   bench-listbox TICKS [hidden]
 // prints one JSON line; with "hidden" the window is never shown, so nothing is drawn.
+#include "bench/PendingMessages.h"
 #include "bench/TickTimes.h"
 
 #include <windows.h>
@@ -20,22 +21,12 @@ const int kWidth = 314;
 const int kHeight = 260;
 const DWORD kLogStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
 
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 void Tick(HWND hList)
 {
     ::SendMessage(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("LF"));
     ::SendMessage(hList, LB_DELETESTRING, 0, 0);
     ::SendMessage(hList, LB_SETCURSEL, kLines - 1, 0);
-    Pump();
+    DispatchPendingMessages();
 }
 }
 
@@ -64,7 +55,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < kLines; ++i)
         ::SendMessage(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("LF"));
     ::SendMessage(hList, LB_SETCURSEL, kLines - 1, 0);
-    Pump();
+    DispatchPendingMessages();
     for (int i = 0; i < kLines; ++i) // warm-up
         Tick(hList);
 

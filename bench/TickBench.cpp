@@ -8,6 +8,7 @@
 #include "FakeZantry.h"
 #include "bench/AllocationCount.h"
 #include "bench/BareController.h"
+#include "bench/PendingMessages.h"
 #include "bench/TickTimes.h"
 #include "drive/DriveMapping.h"
 #include "res/resource.h"
@@ -99,21 +100,10 @@ std::string Json(const Figures& figures)
     return text;
 }
 
-// What the program's message loop would do next: the messages the tick left, its paint included.
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-}
-
 void Tick(HWND hDlg)
 {
     ::SendMessage(hDlg, WM_TIMER, TICK_TIMER_ID, 0);
-    Pump();
+    DispatchPendingMessages();
 }
 
 int LogCount(HWND hDlg)

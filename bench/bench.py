@@ -218,7 +218,8 @@ class Bench:
         self.app.pad.set()
         self.s.stop()
         return {"idle": idle["cpu_pct"], "idle_state_file": idle_file["cpu_pct"], "active": active["cpu_pct"],
-                "wineserver_idle": idle["wineserver_cpu_pct"], "wineserver_active": active["wineserver_cpu_pct"]}
+                "wineserver_idle": idle["wineserver_cpu_pct"], "wineserver_active": active["wineserver_cpu_pct"],
+                "wineserver_idle_state_file": idle_file["wineserver_cpu_pct"]}
 
     def floor(self):
         """The bare calls of as many ticks, made by bench-floor against the same library and controller."""
@@ -361,6 +362,9 @@ def _rows(r):
         ("wineserver CPU, centred / deflected (%), ratio",
          "%.2f / %.2f, %.1f" % (cpu["wineserver_idle"], cpu["wineserver_active"], server_ratio)
          if server_ratio is not None else "-", "ratio ≤ 2", server_ratio <= 2 if server_ratio is not None else None),
+        ("wineserver CPU, centred, state file (%)",
+         "%.2f" % cpu["wineserver_idle_state_file"] if cpu.get("wineserver_idle_state_file") is not None else "-",
+         "", None),
         ("CPU, deflected, journals on (%)", "%.2f" % r["cpu_with_journals"], "", None),
         ("start-up median (min–max) (s)", "%.2f (%.2f–%.2f)" % (start["median"], start["min"], start["max"]),
          "≤ 1.5", start["median"] <= 1.5),
