@@ -1,12 +1,15 @@
 // bench-ticks: the control tick run by hand in the real main dialog over the recording library
 // fake and the in-process virtual controller. For an idle and a deflected stick it counts the
-// heap allocations and times each tick, and does the same for the bare sequence of the doubles'
-// calls that such a tick makes, so that what the doubles themselves allocate can be taken off.
+// heap allocations and times each tick with the messages it leaves dispatched (its paint
+// included), and does the same for the bare sequence of the doubles' calls that such a tick makes,
+// so that what the doubles themselves allocate can be taken off.
 //   bench-ticks [ticks per phase]
 // prints one JSON line; exits 1 if a tick did not take the path it is meant to measure.
 #include "FakeZantry.h"
 #include "bench/AllocationCount.h"
 #include "bench/BareController.h"
+#include "bench/PendingMessages.h"
+#include "bench/TickTimes.h"
 #include "drive/DriveMapping.h"
 #include "res/resource.h"
 #include "tests/support/ModalLoop.h"
@@ -52,20 +55,8 @@ struct Sample
 struct Figures
 {
     std::vector<long> allocations;
-    std::vector<double> micros;
+    CTickTimes times;
 };
-
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    ::QueryPerformanceCounter(&counter);
-    return 1e6 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // The doubles start every measured run from the same state, so their own allocations repeat.
 void PrepareDoubles(const Phase& phase)
@@ -81,9 +72,9 @@ void PrepareDoubles(const Phase& phase)
 Sample Run(const std::function<void()>& fn)
 {
     const long nBefore = AllocationCount();
-    const double dStart = Now();
+    const double dStart = CTickTimes::Now();
     fn();
-    const double dEnd = Now();
+    const double dEnd = CTickTimes::Now();
     return Sample{AllocationCount() - nBefore, dEnd - dStart};
 }
 
@@ -99,22 +90,20 @@ void BareTick(CBareController& bare, const Phase& phase)
     }
 }
 
-template <typename T>
-T Percentile(std::vector<T> values, double dFraction)
-{
-    std::sort(values.begin(), values.end());
-    const size_t nIndex = static_cast<size_t>(dFraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[nIndex];
-}
-
 std::string Json(const Figures& figures)
 {
     char text[256];
-    std::snprintf(text, sizeof(text), "{\"alloc_min\":%ld,\"alloc_max\":%ld,\"us_p50\":%.2f,\"us_p99\":%.2f}",
+    std::snprintf(text, sizeof(text), "{\"alloc_min\":%ld,\"alloc_max\":%ld,%s}",
                   *std::min_element(figures.allocations.begin(), figures.allocations.end()),
                   *std::max_element(figures.allocations.begin(), figures.allocations.end()),
-                  Percentile(figures.micros, 0.5), Percentile(figures.micros, 0.99));
+                  figures.times.JsonMembers().c_str());
     return text;
+}
+
+void Tick(HWND hDlg)
+{
+    ::SendMessage(hDlg, WM_TIMER, TICK_TIMER_ID, 0);
+    DispatchPendingMessages();
 }
 
 int LogCount(HWND hDlg)
@@ -138,13 +127,13 @@ std::string MeasurePhases(HWND hDlg, int nTicks)
         // Warm-up; with the stick deflected it fills the log, so every measured tick also deletes a line.
         PrepareDoubles(phase);
         for (int i = 0; i < LOG_MAX_LINES; ++i)
-            ::SendMessage(hDlg, WM_TIMER, TICK_TIMER_ID, 0);
+            Tick(hDlg);
         Figures tick;
         Figures doubles;
         for (int i = 0; i < nTicks; ++i)
         {
             PrepareDoubles(phase);
-            const Sample tickSample = Run([&] { ::SendMessage(hDlg, WM_TIMER, TICK_TIMER_ID, 0); });
+            const Sample tickSample = Run([&] { Tick(hDlg); });
             if (FakeZantry::Calls().size() != phase.nSendsPerTick || vpad::RecordedCalls().size() != 3)
             {
                 std::fprintf(stderr, "bench-ticks: %s tick made %u library and %u controller calls\n", phase.name,
@@ -153,12 +142,12 @@ std::string MeasurePhases(HWND hDlg, int nTicks)
                 return std::string();
             }
             tick.allocations.push_back(tickSample.nAllocations);
-            tick.micros.push_back(tickSample.dMicroseconds);
+            tick.times.Add(tickSample.dMicroseconds);
 
             PrepareDoubles(phase);
             const Sample bareSample = Run([&] { BareTick(bare, phase); });
             doubles.allocations.push_back(bareSample.nAllocations);
-            doubles.micros.push_back(bareSample.dMicroseconds);
+            doubles.times.Add(bareSample.dMicroseconds);
         }
         // The centred phase runs first, on the empty log that the rescan left.
         const int nExpectedLines = phase.nSendsPerTick != 0 ? LOG_MAX_LINES : 0;

@@ -10,7 +10,13 @@ prefix. It measures, side by side in one run for each architecture:
   serial      the period and span, stick deflected, with the library's four units on serial ports
               (simulated boards behind COM links) instead of simulated units;
   CPU         the process's CPU time per second, stick centred and stick deflected;
-  allocations heap allocations per tick, from bench-ticks (the tick over the doubles).
+  allocations heap allocations per tick, from bench-ticks (the tick over the doubles);
+  whole tick  bench-ticks' deflected tick with the messages it leaves dispatched, against
+              bench-listbox (a naive list box doing the tick's three list calls), on the X
+              display and with Wine's null graphics driver.
+
+With --before TREE, an older tree exported beside this one (its own build/ beside its sources,
+built with this tree's bench/), each architecture is measured on both trees in the same run.
 
 Writes a table to stdout and every figure to a JSON file. Not one of the tests: nothing fails
 on a figure; the targets are shown beside them.
@@ -34,7 +40,7 @@ from rig.app import Pad
 from rig.checks import check, check_equal
 from rig.group import Group
 from rig.journals import now
-from rig.prefix import ROOT, SCRIPTS, windows_path
+from rig.prefix import ROOT, SCRIPTS, wine_env, windows_path
 from rig.processes import process_of, tear_down_on_signals
 from rig.rules import expected_rows
 from rig.view import BANDS, MAIN_TITLE
@@ -212,7 +218,8 @@ class Bench:
         self.app.pad.set()
         self.s.stop()
         return {"idle": idle["cpu_pct"], "idle_state_file": idle_file["cpu_pct"], "active": active["cpu_pct"],
-                "wineserver_idle": idle["wineserver_cpu_pct"], "wineserver_active": active["wineserver_cpu_pct"]}
+                "wineserver_idle": idle["wineserver_cpu_pct"], "wineserver_active": active["wineserver_cpu_pct"],
+                "wineserver_idle_state_file": idle_file["wineserver_cpu_pct"]}
 
     def floor(self):
         """The bare calls of as many ticks, made by bench-floor against the same library and controller."""
@@ -233,10 +240,14 @@ class Bench:
         check(len(spans) == total == count, "bench-floor made %d full ticks of %d" % (len(spans), count))
         return summary(spans, 1e6)
 
-    def allocations(self):
-        out = self.group.prefix.run([self.tool("bench-ticks.exe"), str(self.args.unit_ticks)], timeout=300)
+    def unit(self, run):
+        """bench-ticks and bench-listbox, one after the other, through run(argv)."""
+        out = run([self.tool("bench-ticks.exe"), str(self.args.unit_ticks)])
         check(out.returncode == 0, "bench-ticks failed: %s" % out.stderr.decode(errors="replace"))
         figures = json.loads(out.stdout.decode().strip().splitlines()[-1])
+        out = run([self.tool("bench-listbox.exe"), str(self.args.unit_ticks)])
+        check(out.returncode == 0, "bench-listbox failed: %s" % out.stderr.decode(errors="replace"))
+        figures["listbox"] = json.loads(out.stdout.decode().strip().splitlines()[-1])
         for phase in ("idle", "active"):
             tick, doubles = figures[phase]["tick"], figures[phase]["doubles"]
             check(tick["alloc_min"] == tick["alloc_max"] and doubles["alloc_min"] == doubles["alloc_max"],
@@ -244,9 +255,35 @@ class Bench:
             figures[phase]["program"] = tick["alloc_max"] - doubles["alloc_max"]
         return figures
 
+    def allocations(self):
+        """The unit-level programs on the group's X display."""
+        return self.unit(lambda argv: self.group.prefix.run(argv, timeout=300))
 
-def measure(arch, args):
-    with Group(os.path.join(args.build_root, arch), arch, "bench") as group:
+    def null_driver(self):
+        """The unit-level programs in a prefix of Wine's null graphics driver, with no display."""
+        prefix = os.path.join(self.group.build, "bench-null-prefix")
+        subprocess.run([os.path.join(SCRIPTS, "wine-prefix.sh"), prefix, self.group.arch, "null"],
+                       stdin=subprocess.DEVNULL, capture_output=True, check=True, timeout=180)
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env.update(wine_env(self.group.arch, prefix))
+        self._stop_server(env)  # one left by a run that was cut off
+        # Its wineserver and services outlive the call: no pipe of ours may reach them.
+        subprocess.run([os.path.join(SCRIPTS, "wine-warm.sh")], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=90)
+        try:
+            return self.unit(lambda argv: subprocess.run(["wine"] + argv, env=env, stdin=subprocess.DEVNULL,
+                                                         capture_output=True, timeout=300))
+        finally:
+            self._stop_server(env)
+
+    @staticmethod
+    def _stop_server(env):
+        for how in ("-k", "-w"):
+            subprocess.run(["wineserver", how], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+
+
+def measure(arch, args, build_root, tree):
+    with Group(os.path.join(build_root, arch), arch, "bench") as group:
         bench = Bench(group, args)
         startup = bench.measure("startup", bench.startup)
         run = bench.measure("ticks", bench.ticks)
@@ -255,11 +292,13 @@ def measure(arch, args):
         cpu = bench.measure("cpu", bench.cpu)
         floor = bench.measure("floor", bench.floor)
         allocations = bench.measure("unit", bench.allocations)
+        null_driver = bench.null_driver()
     span = run.pop("span")
     ratio = {q: span[q] / floor[q] for q in ("p50", "p99")}
     added = {"p50": span["p50"] - floor["p50"]}
-    return dict(run, arch=arch, startup=startup, cpu=cpu, serial=serial, field=field,
-                span={"tick": span, "floor": floor, "ratio": ratio, "added": added}, allocations=allocations)
+    return dict(run, arch=arch, tree=tree, startup=startup, cpu=cpu, serial=serial, field=field,
+                span={"tick": span, "floor": floor, "ratio": ratio, "added": added}, allocations=allocations,
+                null_driver=null_driver)
 
 
 def machine():
@@ -272,10 +311,30 @@ def machine():
             "nproc": os.cpu_count(), "cpu": model, "wine": wine, "load_at_start": float(load)}
 
 
+def _whole_tick(unit):
+    """The deflected whole tick's p50 (µs), the naive list box's and their ratio; None before the
+    naive program was measured."""
+    tick = unit["active"]["tick"]["us_p50"]
+    naive = unit.get("listbox", {}).get("us_p50")
+    return tick, naive, tick / naive if naive else None
+
+
+def _whole_tick_row(label, unit):
+    if unit is None:
+        return (label, "-", "≤ 2000, ≤ 0.5 × naive", None)
+    tick, naive, ratio = _whole_tick(unit)
+    if ratio is None:
+        return (label, "%.0f / - / -" % tick, "≤ 2000, ≤ 0.5 × naive", None)
+    return (label, "%.0f / %.0f / %.2f" % (tick, naive, ratio), "≤ 2000, ≤ 0.5 × naive",
+            tick <= 2000 and ratio <= 0.5)
+
+
 # The table: (label, figure from one architecture's results, target text, whether it is met).
 def _rows(r):
     period, centred, span, cpu = r["period"], r["period_centred"], r["span"], r["cpu"]
     alloc, start, serial, field = r["allocations"], r["startup"], r.get("serial"), r["field"]["span"]
+    server_ratio = (cpu["wineserver_active"] / cpu["wineserver_idle"]
+                    if cpu["wineserver_idle"] else None)
     return [
         ("tick period mean, stick deflected (ms)", "%.2f (%+.2f %%)" % (period["mean"], period["mean_error_pct"]),
          "100 ± 2 %", abs(period["mean_error_pct"]) <= 2),
@@ -299,16 +358,21 @@ def _rows(r):
          span["ratio"]["p50"] <= 2 and span["ratio"]["p99"] <= 2),
         ("CPU, stick centred (% of a core)", "%.2f" % cpu["idle"], "≤ 0.5", cpu["idle"] <= 0.5),
         ("CPU, centred / deflected, state file (%)", "%.2f / %.2f" % (cpu["idle_state_file"], cpu["active"]),
+         "deflected ≤ 1.5", cpu["active"] <= 1.5),
+        ("wineserver CPU, centred / deflected (%), ratio",
+         "%.2f / %.2f, %.1f" % (cpu["wineserver_idle"], cpu["wineserver_active"], server_ratio)
+         if server_ratio is not None else "-", "ratio ≤ 2", server_ratio <= 2 if server_ratio is not None else None),
+        ("wineserver CPU, centred, state file (%)",
+         "%.2f" % cpu["wineserver_idle_state_file"] if cpu.get("wineserver_idle_state_file") is not None else "-",
          "", None),
-        ("wineserver CPU, centred / deflected (%)",
-         "%.2f / %.2f" % (cpu["wineserver_idle"], cpu["wineserver_active"]) if cpu["wineserver_idle"] is not None
-         else "-", "", None),
         ("CPU, deflected, journals on (%)", "%.2f" % r["cpu_with_journals"], "", None),
         ("start-up median (min–max) (s)", "%.2f (%.2f–%.2f)" % (start["median"], start["min"], start["max"]),
          "≤ 1.5", start["median"] <= 1.5),
         ("start-up: launch to the first library call (s)", "%.2f" % start["to_first_library_call_median"], "", None),
         ("whole tick over the doubles, centred / deflected, p50 (µs)",
          "%.0f / %.0f" % (alloc["idle"]["tick"]["us_p50"], alloc["active"]["tick"]["us_p50"]), "", None),
+        _whole_tick_row("whole tick, deflected / naive list box, p50 (µs), ratio: X display", alloc),
+        _whole_tick_row("the same, null graphics driver", r.get("null_driver")),
         ("heap allocations per tick, centred / deflected",
          "%d / %d" % (alloc["idle"]["program"], alloc["active"]["program"]), "0 / ≤ 1",
          alloc["idle"]["program"] == 0 and alloc["active"]["program"] <= 1),
@@ -316,7 +380,7 @@ def _rows(r):
 
 
 def table(results, markdown):
-    archs = [r["arch"] for r in results["archs"]]
+    archs = [r["arch"] + (" " + r["tree"] if r.get("tree") else "") for r in results["archs"]]
     rows = [_rows(r) for r in results["archs"]]
     lines = []
     header = ["figure"] + archs + ["target"]
@@ -343,8 +407,8 @@ def table(results, markdown):
     return "\n".join(lines)
 
 
-def build(arch):
-    subprocess.run(["bash", os.path.join(SCRIPTS, "build.sh"), arch, "bench"], cwd=ROOT, check=True)
+def build(arch, tree=ROOT):
+    subprocess.run(["bash", os.path.join(tree, "scripts", "build.sh"), arch, "bench"], cwd=tree, check=True)
 
 
 def parse_args(argv):
@@ -356,6 +420,7 @@ def parse_args(argv):
     parser.add_argument("--out", default=os.path.join(ROOT, "build", "bench", "results.json"))
     parser.add_argument("--build-root", default=os.path.join(ROOT, "build"))
     parser.add_argument("--no-build", action="store_true", help="use the builds as they are")
+    parser.add_argument("--before", help="an older tree to measure beside this one, in the same run")
     parser.add_argument("--report", help="print the table of a results file instead of measuring")
     parser.add_argument("--markdown", action="store_true", help="the table as Markdown")
     return parser.parse_args(argv)
@@ -368,13 +433,18 @@ def main(argv):
             print(table(json.load(f), args.markdown))
         return 0
     # A run that hangs or is stopped still takes its displays and servers down.
-    tear_down_on_signals(int(len(args.arch) * (6 * args.seconds + 10 * args.launches + 300)))
+    trees = [("after", ROOT)]
+    if args.before:
+        trees.insert(0, ("before", os.path.abspath(args.before)))
+    tear_down_on_signals(int(len(trees) * len(args.arch) * (8 * args.seconds + 10 * args.launches + 400)))
     results = {"machine": machine(), "seconds": args.seconds, "archs": []}
     for arch in args.arch:
-        if not args.no_build:
-            build(arch)
-        print("=== %s" % arch, flush=True)
-        results["archs"].append(measure(arch, args))
+        for name, tree in trees:
+            if not args.no_build:
+                build(arch, tree)
+            print("=== %s%s" % (arch, " " + name if args.before else ""), flush=True)
+            build_root = args.build_root if tree == ROOT else os.path.join(tree, "build")
+            results["archs"].append(measure(arch, args, build_root, name if args.before else None))
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
     with open(args.out, "w") as f:
         json.dump(results, f, indent=2)

@@ -48,13 +48,10 @@ void RunTick(CJoyPad& joyPad, CTransmitterSet& transmitters, CListCtrl& bandList
     }
 
     const std::string line = FormatLogLine(input);
+    // The log draws its changes as one whole repaint after the tick (CListBox::DeferDrawing), which
+    // also redraws the rows that Wine's list box leaves when a line above them goes.
     if (logList.GetCount() >= LOG_MAX_LINES)
-    {
         logList.DeleteString(0);
-        // Wine's list box neither scrolls nor repaints when a line above its visible rows goes, so
-        // every row would keep its old line; its items are opaque, so no erase is needed.
-        logList.Invalidate(FALSE);
-    }
     logList.SetCurSel(logList.AddString(line.c_str()));
 }
 }

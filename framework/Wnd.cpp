@@ -26,11 +26,6 @@ void CWnd::SetWindowText(LPCTSTR lpszString)
     ::SetWindowText(m_hWnd, lpszString);
 }
 
-void CWnd::Invalidate(BOOL bErase)
-{
-    ::InvalidateRect(m_hWnd, nullptr, bErase);
-}
-
 CDC* CWnd::GetDC()
 {
     HDC hDC = ::GetDC(m_hWnd);

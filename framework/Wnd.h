@@ -17,7 +17,6 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void SetWindowText(LPCTSTR lpszString);
-    void Invalidate(BOOL bErase = TRUE);
 
     // The CDC lives until ReleaseDC, which releases the context and frees the object.
     CDC* GetDC();

@@ -31,6 +31,8 @@ END_MESSAGE_MAP()
 BOOL CMultiControlDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // Each tick changes the log three times; drawn at once under Wine, that is most of the tick.
+    m_logList.DeferDrawing();
 
     CMenu* pSysMenu = GetSystemMenu(FALSE);
     if (pSysMenu != nullptr)

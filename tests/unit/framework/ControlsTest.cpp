@@ -106,6 +106,74 @@ TEST(ListBox, LinesAreAddedAtTheEndAndDeletedByIndex)
     EXPECT_EQ(0, log.GetCount());
 }
 
+// Dispatches what is queued, but leaves the paint due, so what a batch asks to be drawn can be read.
+void DispatchAllButPaint()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, WM_PAINT - 1, PM_REMOVE) ||
+           ::PeekMessage(&msg, nullptr, WM_PAINT + 1, 0xFFFFFFFF, PM_REMOVE))
+        ::DispatchMessage(&msg);
+}
+
+void DispatchAll()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessage(&msg);
+}
+
+TEST(ListBox, DeferredDrawingShowsOneMessagesChangesInOneWholeRepaint)
+{
+    const DWORD style = WS_POPUP | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT;
+    for (int nWindow = 0; nWindow < 2; ++nWindow) // a view bound again to a new window holds that one
+    {
+        SCOPED_TRACE(nWindow);
+        Window window("LISTBOX", style);
+        CListBox log;
+        log.m_hWnd = window.m_hWnd;
+        ASSERT_TRUE(log.DeferDrawing());
+        for (int i = 0; i < 40; ++i)
+            log.AddString(("old" + std::to_string(i)).c_str());
+        DispatchAll();
+        ASSERT_FALSE(::GetUpdateRect(log.m_hWnd, nullptr, FALSE)) << "all drawn";
+
+        // A tick past the list's first screen: the line that goes lies above the visible rows.
+        EXPECT_EQ(39, log.DeleteString(0));
+        EXPECT_EQ(39, log.AddString("new"));
+        EXPECT_EQ(39, log.SetCurSel(39));
+        EXPECT_EQ(40, log.GetCount());
+        EXPECT_EQ("old1", LineText(log.m_hWnd, 0));
+        EXPECT_EQ(39, log.SendMessage(LB_GETCURSEL));
+
+        DispatchAllButPaint();
+        EXPECT_TRUE(::IsWindowVisible(log.m_hWnd));
+        RECT client;
+        RECT due = {};
+        ::GetClientRect(log.m_hWnd, &client);
+        EXPECT_TRUE(::GetUpdateRect(log.m_hWnd, &due, FALSE));
+        EXPECT_TRUE(::EqualRect(&client, &due))
+            << "due " << due.left << "," << due.top << " " << due.right << "," << due.bottom;
+        DispatchAll();
+        EXPECT_FALSE(::GetUpdateRect(log.m_hWnd, nullptr, FALSE));
+    }
+}
+
+TEST(ListBox, AViewThatGoesFirstGivesItsWindowBackShown)
+{
+    Window window("LISTBOX", WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+    const LONG_PTR ownProc = ::GetWindowLongPtr(window.m_hWnd, GWLP_WNDPROC);
+    {
+        CListBox log;
+        log.m_hWnd = window.m_hWnd;
+        ASSERT_TRUE(log.DeferDrawing());
+        log.AddString("held"); // and the view goes before its batch is drawn
+    }
+    EXPECT_EQ(ownProc, ::GetWindowLongPtr(window.m_hWnd, GWLP_WNDPROC));
+    EXPECT_TRUE(::IsWindowVisible(window.m_hWnd));
+    EXPECT_EQ("held", LineText(window.m_hWnd, 0));
+    DispatchAll(); // the posted message finds the list box's own procedure
+}
+
 TEST(Wnd, SystemMenuGetsAppendedItems)
 {
     Window window("STATIC", WS_POPUP | WS_CAPTION | WS_SYSMENU);
