@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace {
@@ -58,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string errors;
     const vpad::PadSettings settings = Read(variables, errors);
 
-    int complaints = 0;
+    std::set<std::string> complained;
     for (const std::string& line : SplitLines(errors))
     {
         Require(line.rfind("vpad: VPAD_", 0) == 0, "each complaint is one line naming its setting", errors);
-        ++complaints;
+        const std::string setting = line.substr(0, line.find('='));
+        Require(complained.insert(setting).second, "at most one complaint for each setting", errors);
     }
-    Require(complaints <= 4, "at most one complaint for each of the four checked settings", errors);
 
     Require(settings.controllers.size() <= static_cast<std::size_t>(vpad::MAX_CONTROLLERS), "at most 32 controllers");
     for (const vpad::Controller& controller : settings.controllers)
