@@ -129,14 +129,18 @@ def test_link_led_lit_while_centred_frames_keep_coming(board):
     _, leds_mark = board.mark()
     board.greet()
     check(board.wait_led(1, leds_mark) is not None, "lit at the greeting")
+    with board.lock:
+        # The edges from the greeting's on; the LED's first line at power-on may be read after the mark.
+        lit = next(i for i in range(leds_mark, len(board.leds)) if board.leds[i][1] == 1)
     frames_mark, _ = board.mark()
     for i in range(12):  # 1.2 s of stops and neutral frames, 100 ms apart
         board.send(COMMAND, bytes([9])) if i % 2 else board.send(NEUTRAL)
         time.sleep(0.1)
-    off = board.wait_led(0, leds_mark, timeout=0.5)
+    # The failsafe's time is checked in board cycles below; this bound only has to hold on a loaded machine.
+    off = board.wait_led(0, lit, timeout=2.0)
     check(off is not None, "out once the frames stop")
     with board.lock:
-        edges = board.led_cycles[leds_mark:]
+        edges = board.led_cycles[lit:]
         frames = board.frames[frames_mark:]
     check([value for _, value, _ in edges] == [1, 0], f"lit, then out once: {edges}")
     check_failsafe_time(edges[-1], "lit through the run, then out")
