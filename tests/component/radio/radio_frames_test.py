@@ -11,6 +11,7 @@ from radio_frames import CrsfSplitter, SbusSplitter, crc8, truncated_us, unpack_
 
 
 def golden(kind):
+    __tracebackhide__ = True
     path = os.environ.get("RADIO_GOLDEN_FRAMES", os.path.join(os.path.dirname(__file__), "golden_frames.txt"))
     frames = []
     with open(path, encoding="utf-8") as file:
