@@ -14,6 +14,8 @@ class Failure(Exception):
     pass
 
 
+# For the programs run with plain python (the soak, the benchmark), where an assert shows no values;
+# a test module asserts.
 def check(condition, message):
     __tracebackhide__ = True
     if not condition:

@@ -3,9 +3,33 @@ display and prefix for the whole run, and a case per test whose programs are alw
 whose files and a screenshot are kept when it fails."""
 
 import os
+import pkgutil
+import sys
 
 import pytest
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def rewrite_helpers():
+    """Marks every module on the tests' Python path (tests/python-path.txt) for pytest's assertion
+    rewriting, before the first of them loads, so a helper's failing assert shows its values as a
+    test's does. The modules loaded already, this one's package among them, are left out."""
+    root = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
+    with open(os.path.join(root, "tests", "python-path.txt")) as listing:
+        folders = [os.path.join(root, line.strip()) for line in listing if line.strip() and not line.startswith("#")]
+    names = []
+    for found in pkgutil.iter_modules(folders):
+        names.append(found.name)
+        if found.ispkg:
+            names += [found.name + "." + m.name for m in pkgutil.iter_modules([os.path.join(found.module_finder.path,
+                                                                                             found.name)])]
+    pytest.register_assert_rewrite(*[n for n in names if n not in sys.modules])
+
+
+rewrite_helpers()
+
+# Only now, so that these are rewritten too.
 from rig.group import Group, case_name
 from rig.processes import tear_down_on_signals
 
