@@ -66,7 +66,7 @@ def prefix_files(prefix):
     return [f for f in files_under(prefix.drive_c()) if "/Temp/" not in f and not f.startswith("windows/temp/")]
 
 
-@pytest.fixture(scope="session")
+@pytest.fixture(scope="module")
 def setup_exe(group):
     """The installer the build packed, and its version."""
     return package_file(group, "-setup.exe")

@@ -16,13 +16,13 @@ from rig.rules import expected_rows
 from rig.view import FIELD_TITLE
 
 
-@pytest.fixture(scope="session")
+@pytest.fixture(scope="module")
 def zip_file(group):
     """The zip the build packed, and its version."""
     return package_file(group, ".zip")
 
 
-@pytest.fixture(scope="session")
+@pytest.fixture(scope="module")
 def unpacked(group, zip_file):
     """The zip unpacked into the prefix's C:\\ (once per group); gives the folder it made."""
     path, version = zip_file

@@ -1,5 +1,5 @@
 """The rig as a pytest plugin (pytest -p rig.plugin): options, the basic marker, one group's
-display and prefix for the whole run, and a case per test whose programs are always stopped and
+display and prefix per test module, and a case per test whose programs are always stopped and
 whose files and a screenshot are kept when it fails."""
 
 import os
@@ -48,15 +48,14 @@ def pytest_configure(config):
         tear_down_on_signals(config.getoption("--budget"))
 
 
-@pytest.fixture(scope="session")
+@pytest.fixture(scope="module")
 def group(request):
-    """The group's display and prefix, named after its file."""
+    """The group's display and prefix, named after its module, however pytest was started."""
     config = request.config
     build_dir, arch = config.getoption("--build-dir"), config.getoption("--arch")
     if not build_dir or not arch:
         pytest.fail("the rig needs --build-dir and --arch")
-    name = os.path.splitext(os.path.basename(config.args[0].split("::")[0]))[0]
-    with Group(build_dir, arch, name) as g:
+    with Group(build_dir, arch, request.module.__name__.rpartition(".")[2]) as g:
         yield g
 
 
