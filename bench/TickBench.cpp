@@ -5,7 +5,7 @@
 // so that what the doubles themselves allocate can be taken off.
 //   bench-ticks [ticks per phase]
 // prints one JSON line; exits 1 if a tick did not take the path it is meant to measure.
-#include "FakeZantry.h"
+#include "tests/doubles/zantry/FakeZantry.h"
 #include "bench/AllocationCount.h"
 #include "bench/BareController.h"
 #include "bench/PendingMessages.h"

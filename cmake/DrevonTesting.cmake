@@ -14,6 +14,11 @@ if(CMAKE_CROSSCOMPILING)
   string(REPLACE "\n" ";" DREVON_WINE_ENV "${wine_env}")
 endif()
 
+# The Python tests' PYTHONPATH, from the one list of its folders.
+file(STRINGS ${PROJECT_SOURCE_DIR}/tests/python-path.txt python_folders REGEX "^[^#]")
+list(TRANSFORM python_folders PREPEND ${PROJECT_SOURCE_DIR}/)
+string(JOIN : DREVON_PYTHONPATH ${python_folders})
+
 function(drevon_windows_path out unix_path)
   string(REPLACE "/" "\\" converted "Z:${unix_path}")
   set(${out} "${converted}" PARENT_SCOPE)

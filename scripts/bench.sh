@@ -5,5 +5,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-export PYTHONPATH="$root/tests/e2e:$root/tests/support"
+PYTHONPATH=$(bash scripts/python-path.sh)
+export PYTHONPATH
 exec python3 bench/bench.py "$@"

@@ -25,4 +25,4 @@ if [ -z "$build" ]; then
 fi
 # Python in this shell's place, so Ctrl-C and SIGTERM reach it and the lock lasts as long as it;
 # Debian's own, whose python3-matplotlib draws the field.
-PYTHONPATH="$root/tests/support" exec /usr/bin/python3 tests/e2e/demo.py --build-dir "$build" --out "$out"
+PYTHONPATH=$(bash scripts/python-path.sh) exec /usr/bin/python3 tests/e2e/demo.py --build-dir "$build" --out "$out"

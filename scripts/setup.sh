@@ -9,7 +9,7 @@ if [ ! -r /etc/debian_version ] || ! command -v apt-get >/dev/null; then
   cat >&2 <<'MSG'
 [setup] This machine is not Debian. Drevon needs: mingw-w64 (i686 and x86_64, posix threads),
 [setup] Wine 32- and 64-bit, Xvfb, openbox, xdotool, ImageMagick, IPA Gothic fonts, a ja_JP.UTF-8
-[setup] locale, GoogleTest sources, CMake >= 3.25, Ninja, Python 3 with pytest and matplotlib,
+[setup] locale, GoogleTest sources, CMake >= 3.25, Ninja, Python 3 with pytest, matplotlib and pyflakes,
 [setup] shellcheck, NSIS, clang with libFuzzer and clang-format, and for the serial unit's firmware
 [setup] avr-gcc, avr-libc and simavr (with its headers and libelf). Install them, then run again.
 MSG
@@ -23,7 +23,7 @@ PACKAGES=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-i686
   binutils-mingw-w64-x86-64
   wine wine64 wine32:i386 xvfb openbox xdotool x11-utils imagemagick fonts-ipafont-gothic locales
-  googletest cmake ninja-build python3 python3-matplotlib python3-pytest g++ file shellcheck nsis
+  googletest cmake ninja-build python3 python3-matplotlib python3-pytest python3-pyflakes g++ file shellcheck nsis
   clang clang-format libclang-rt-14-dev
   gcc-avr avr-libc simavr libsimavr-dev libelf-dev
 )

@@ -19,5 +19,6 @@ done
 case $arch in win32|win64) ;; *) echo "soak: --arch is win32 or win64" >&2; exit 2 ;; esac
 bash scripts/setup.sh
 bash scripts/build.sh "$arch" soak
-export PYTHONPATH="$root/tests/e2e:$root/tests/support"
+PYTHONPATH=$(bash scripts/python-path.sh)
+export PYTHONPATH
 exec python3 tests/reliability/soak.py --build-dir "build/$arch" --arch "$arch" "${args[@]}"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test of every preset: set-up, the tree's rules (shellcheck over the scripts, the
-# C++ sources in the layout of .clang-format and with nullptr only), then configure, build and
+# Runs every test of every preset: set-up, the tree's rules (shellcheck over the scripts, pyflakes
+# over the Python, the C++ sources in the layout of .clang-format, with nullptr only and their
+# includes in the layers of docs/architecture.md), then configure, build and
 # ctest for win32, win64, host and fuzz (each fuzzer for a few seconds).
 # Ends with each preset's ctest summary and one line totalling them.
 set -uo pipefail
@@ -18,11 +19,13 @@ summaries=()
 
 check_rules() {
   local sources findings=()
-  echo "=== rules: shellcheck, clang-format, nullptr"
+  echo "=== rules: shellcheck, pyflakes, clang-format, nullptr, layers"
   mapfile -t sources < <(git ls-files '*.cpp' '*.h')
   shellcheck -x scripts/*.sh .ci/run || findings+=(shellcheck)
+  git ls-files -z '*.py' | xargs -0 pyflakes3 || findings+=(pyflakes)
   clang-format --dry-run --Werror "${sources[@]}" || findings+=(clang-format)
   if grep -nw NULL "${sources[@]}"; then findings+=("NULL (nullptr is the one null pointer)"); fi
+  python3 scripts/check-layers.py || findings+=("layers (docs/architecture.md)")
   if [ ${#findings[@]} -eq 0 ]; then
     summaries+=("rules: clean")
   else

@@ -5,7 +5,7 @@ import time
 
 import pytest
 
-from rig.checks import check, check_equal, wait_until
+from rig.checks import wait_until
 from rig.view import ABOUT_TITLE, IDOK, centre
 
 
@@ -18,13 +18,13 @@ def test_about_box_shows_and_ticks_go_on(app):
     app.screenshot("about")
     # An icon static's text is its resource number, not something shown.
     texts = [(c["class"].lower(), c["text"]) for c in box["controls"] if c["text"] and "icon" not in c]
-    check_equal(texts, [("static", "Drevon Version 1.0"), ("button", "OK")], "texts of the About box")
-    check(any(c.get("icon") for c in box["controls"]), "the icon is shown")
-    check(not v.main["enabled"], "the main dialog is disabled under the About box")
+    assert texts == [("static", "Drevon Version 1.0"), ("button", "OK")], "texts of the About box"
+    assert any(c.get("icon") for c in box["controls"]), "the icon is shown"
+    assert not v.main["enabled"], "the main dialog is disabled under the About box"
     # Ticks go on: they read the controller, which refuses them while the box is in front.
     acquires = app.pad_journal.count_calls("Acquire")
     app.quiet_for(1.0, "sends while the About box is in front")
-    check(app.pad_journal.count_calls("Acquire") - acquires >= 5, "ticks ran under the About box")
+    assert app.pad_journal.count_calls("Acquire") - acquires >= 5, "ticks ran under the About box"
     app.key("Return")
     app.wait_view(lambda v: v.about_box() is None and v.main["enabled"], 5, "the About box closed")
     mark = app.journal.mark()
@@ -50,5 +50,5 @@ def test_about_box_closes(app, close):
     close(app, v)
     app.wait_view(lambda v: v.about_box() is None and v.main["enabled"], 5, "the About box closed")
     time.sleep(0.3)
-    check(app.running(), "the main dialog goes on")
-    check(app.drive(1000, 0), "sends after the About box closed")
+    assert app.running(), "the main dialog goes on"
+    assert app.drive(1000, 0), "sends after the About box closed"

@@ -5,7 +5,6 @@ import time
 
 import pytest
 
-from rig.checks import check, check_equal
 from rig.rules import check_handles
 from rig.view import BANDS, IDC_BAND_LIST, IDC_LOG_LIST, centre
 
@@ -41,10 +40,10 @@ def test_closing(app, focus, keys):
         app.click_close_box()
     app.wait_exit()
     calls = app.journal.calls()
-    check("TxCommand" in [e["entry"] for e in calls], "ticks were sending before the close")
+    assert "TxCommand" in [e["entry"] for e in calls], "ticks were sending before the close"
     # Every handle closed exactly once, last opened first, and nothing after: no send once the
     # closing began, and no second set.
-    check_equal(len(check_handles(calls, [set(BANDS)])), 1, "sets of opens: the one at start")
+    assert len(check_handles(calls, [set(BANDS)])) == 1, "sets of opens: the one at start"
 
 
 def test_enter_on_rescan_button_rescans(app):
@@ -54,8 +53,8 @@ def test_enter_on_rescan_button_rescans(app):
     app.key("Tab", "Return")
     app.wait_view(lambda v: len(app.journal.calls(mark)) >= 8, 10, "a rescan")
     names = [e["entry"] for e in app.journal.calls(mark)]
-    check_equal(names.count("TxClose"), 4, "closes of the rescan")
-    check_equal(names.count("TxOpen"), 4, "opens of the rescan")
+    assert names.count("TxClose") == 4, "closes of the rescan"
+    assert names.count("TxOpen") == 4, "opens of the rescan"
     time.sleep(0.5)
-    check(app.running(), "the dialog stays open")
+    assert app.running(), "the dialog stays open"
     app.wait_main()

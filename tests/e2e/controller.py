@@ -6,18 +6,17 @@ import time
 
 import pytest
 
-from rig.checks import check, check_equal
 from rig.view import IDC_RESCAN, NO_JOY_TEXT, check_error_box, ok_button
 
 
 def test_no_controller(drevon):
     app = drevon(pads=0)
     v = app.view()
-    check_equal(v.joy_name, NO_JOY_TEXT, "name field")
-    check(v.message_box() is None, "no message box without a controller")
-    check_equal([r[2] for r in v.rows], [True] * 4, "the transmitter rows are filled as usual")
-    check_equal(app.drive(-1000, 1000, 1, 0), [], "sends without a controller")
-    check_equal(app.view().log, [], "log without a controller")
+    assert v.joy_name == NO_JOY_TEXT, "name field"
+    assert v.message_box() is None, "no message box without a controller"
+    assert [r[2] for r in v.rows] == [True] * 4, "the transmitter rows are filled as usual"
+    assert app.drive(-1000, 1000, 1, 0) == [], "sends without a controller"
+    assert app.view().log == [], "log without a controller"
 
 
 @pytest.mark.basic
@@ -30,13 +29,13 @@ def test_controller_that_fails_to_open(drevon):
     app.pad.set(-1000, -1000, 1, 0)
     acquires = app.pad_journal.count_calls("Acquire")
     time.sleep(0.6)
-    check_equal(app.pad_journal.count_calls("Acquire"), acquires, "ticks under the first rescan's box")
+    assert app.pad_journal.count_calls("Acquire") == acquires, "ticks under the first rescan's box"
     app.key("Return")
     v = app.wait_main()
-    check_equal(v.joy_name, NO_JOY_TEXT, "name field after the box")
-    check_equal([r[2] for r in v.rows], [True] * 4, "a controller failure leaves the band rows alone")
+    assert v.joy_name == NO_JOY_TEXT, "name field after the box"
+    assert [r[2] for r in v.rows] == [True] * 4, "a controller failure leaves the band rows alone"
     app.quiet_for(0.6, "sends without a usable controller")
-    check_equal(v.log, [], "log without a usable controller")
+    assert v.log == [], "log without a usable controller"
 
     # A rescan from the button shows the box again while ticks go on; the controller that failed
     # (acquiring in the background, its range never set) is gone before the box, so a held stick
@@ -47,12 +46,12 @@ def test_controller_that_fails_to_open(drevon):
     check_error_box(v, "Drevon")
     reads = app.pad_journal.count_calls("GetDeviceState")
     app.quiet_for(1.0, "sends under the box")
-    check_equal(app.pad_journal.count_calls("GetDeviceState"), reads, "reads of the failed controller")
-    check_equal(app.view().log, [], "log under the box")
+    assert app.pad_journal.count_calls("GetDeviceState") == reads, "reads of the failed controller"
+    assert app.view().log == [], "log under the box"
     app.click(*ok_button(v.message_box()))
     v = app.wait_main()
-    check_equal(v.joy_name, NO_JOY_TEXT, "name field after the second box")
-    check(app.running(), "the program goes on")
+    assert v.joy_name == NO_JOY_TEXT, "name field after the second box"
+    assert app.running(), "the program goes on"
 
 
 def test_renamed_executable_names_the_box(case, drevon):
@@ -68,5 +67,5 @@ def test_renamed_executable_names_the_box(case, drevon):
 
 def test_two_controllers_first_one_shown(drevon):
     app = drevon(pads=2, pad_names=["Erster Knueppel", "Zweiter Knueppel"])
-    check_equal(app.view().joy_name, "Erster Knueppel", "name field")
-    check(app.drive(0, -1000), "the first controller drives")
+    assert app.view().joy_name == "Erster Knueppel", "name field"
+    assert app.drive(0, -1000), "the first controller drives"

@@ -27,7 +27,7 @@ from rig.desktop import Desktop
 from rig.journals import Journal
 from rig.prefix import WinePrefix, windows_path
 from rig.processes import Processes, tear_down_on_signals
-from rig.view import BANDS, FIELD_TITLE, MAIN_TITLE
+from rig.view import BANDS, MAIN_TITLE
 
 # (what the screenshot is called, seconds, stick x, stick y, button 0 boost, button 1 stop)
 DRIVE = [

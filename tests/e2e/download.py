@@ -6,7 +6,6 @@ import os
 import re
 import struct
 
-from rig.checks import check, check_equal
 from rig.rules import expected_rows, plan
 from rig.view import BANDS, MAIN_TITLE
 
@@ -21,8 +20,9 @@ DLL_NOT_FOUND_EXIT = 0x35
 def package_file(group, suffix):
     """The one file of the package the build made (build/<preset>/package) ending in suffix, and the
     version in its name."""
+    __tracebackhide__ = True
     found = glob.glob(os.path.join(group.build, "package", "Drevon-*-win32" + suffix))
-    check_equal(len(found), 1, "packages ending in %s" % suffix)
+    assert len(found) == 1, "packages ending in %s" % suffix
     version = re.match(r"Drevon-(.+)-win32", os.path.basename(found[0])).group(1)
     return found[0], version
 
@@ -36,57 +36,61 @@ def files_under(folder):
 
 
 def check_simulator_drives_four_units(drevon, folder):
+    __tracebackhide__ = True
     app = drevon(exe=os.path.join(folder, "simulator", "Drevon.exe"))
-    check_equal(app.view().rows, expected_rows(BANDS), "rows with the simulator folder's settings")
+    assert app.view().rows == expected_rows(BANDS), "rows with the simulator folder's settings"
     ticks = app.drive(0, -1000)
-    check(ticks, "ticks while the stick was held forward")
+    assert ticks, "ticks while the stick was held forward"
     for tick in ticks:
-        check_equal(tick, plan(BANDS, ("boost", 0), ("command", 0)), "forward reaches all four units")
+        assert tick == plan(BANDS, ("boost", 0), ("command", 0)), "forward reaches all four units"
     complaints = [e for e in app.journal.entries() if e["entry"] == "error"]
-    check_equal(complaints, [], "complaints about the shipped settings file")
+    assert complaints == [], "complaints about the shipped settings file"
 
 
 def check_without_library(case, folder):
     """The top Drevon.exe alone: Windows' loader refuses to start it. Under Wine no window opens; the
     terminal shows the loader's line naming the missing library."""
-    check(not os.path.exists(os.path.join(folder, "ZantryLib.DLL")), "no ZantryLib.DLL beside Drevon.exe")
+    __tracebackhide__ = True
+    assert not os.path.exists(os.path.join(folder, "ZantryLib.DLL")), "no ZantryLib.DLL beside Drevon.exe"
     app = case.start_program(os.path.join(folder, "Drevon.exe"), MAIN_TITLE, "drevon.log", WINEDEBUG="err+module")
-    check_equal(app.wait_exit(20), DLL_NOT_FOUND_EXIT, "exit status of Drevon.exe without its library")
+    assert app.wait_exit(20) == DLL_NOT_FOUND_EXIT, "exit status of Drevon.exe without its library"
     with open(case.file("drevon.log"), encoding="utf-8", errors="replace") as f:
         said = f.read()
-    check(re.search(r"err:module:import_dll Library ZantryLib\.DLL \(which is needed by .*Drevon\.exe.*\) not found",
-                    said), "the loader names the missing library: %r" % said)
+    assert (re.search(r"err:module:import_dll Library ZantryLib\.DLL \(which is needed by .*Drevon\.exe.*\) not found",
+        said)), "the loader names the missing library: %r" % said
 
 
 def intel_hex(text):
     """The bytes an Intel HEX text puts at each address; every record's length and sum are checked,
     and nothing may follow the end record."""
+    __tracebackhide__ = True
     image, base, ended = {}, 0, False
     for number, line in enumerate(text.splitlines(), 1):
-        check(not ended and line.startswith(":"), "line %d of the hex: %r" % (number, line))
+        assert not ended and line.startswith(":"), "line %d of the hex: %r" % (number, line)
         record = bytes.fromhex(line[1:])
         count, address, kind, data = record[0], int.from_bytes(record[1:3], "big"), record[3], record[4:-1]
-        check_equal((len(data), sum(record) & 0xFF), (count, 0), "line %d's length and checksum" % number)
+        assert (len(data), sum(record) & 0xFF) == (count, 0), "line %d's length and checksum" % number
         if kind == 0:
             for i, byte in enumerate(data):
-                check(base + address + i not in image, "address 0x%x written twice" % (base + address + i))
+                assert base + address + i not in image, "address 0x%x written twice" % (base + address + i)
                 image[base + address + i] = byte
         elif kind in (2, 4):
             base = int.from_bytes(data, "big") << (4 if kind == 2 else 16)
         else:
-            check(kind in (1, 3, 5), "line %d's record type %d" % (number, kind))
+            assert kind in (1, 3, 5), "line %d's record type %d" % (number, kind)
             ended = ended or kind == 1
-    check(ended, "the hex ends with an end record")
+    assert ended, "the hex ends with an end record"
     return image
 
 
 def elf_flash(path):
     """The bytes an AVR ELF's .text and .data put into flash, by flash address: each section's load
     address comes from the segment that holds it (.data runs from RAM but is loaded after .text)."""
+    __tracebackhide__ = True
     with open(path, "rb") as f:
         data = f.read()
-    check(data[:6] == b"\x7fELF\x01\x01" and struct.unpack_from("<H", data, 18)[0] == 83,
-          "%s is a 32-bit little-endian AVR ELF" % path)
+    assert data[:6] == b"\x7fELF\x01\x01" and struct.unpack_from("<H", data, 18)[0] == 83, (
+        "%s is a 32-bit little-endian AVR ELF" % path)
     phoff, shoff = struct.unpack_from("<II", data, 28)
     phentsize, phnum, shentsize, shnum, shstrndx = struct.unpack_from("<HHHHH", data, 42)
     segments = [struct.unpack_from("<IIIII", data, phoff + i * phentsize) for i in range(phnum)]
@@ -107,10 +111,11 @@ FLASH_FOR_THE_PROGRAM = 0x7800
 
 
 def check_hex_is_the_firmware(hex_bytes, elf):
+    __tracebackhide__ = True
     image = intel_hex(hex_bytes.decode("ascii"))
-    check(image and min(image) == 0, "the hex starts at the reset vector")
-    check(max(image) < FLASH_FOR_THE_PROGRAM, "the firmware ends at 0x%x, below the bootloader" % max(image))
-    check(image == elf_flash(elf), "the hex holds the firmware ELF's flash bytes, and only those")
+    assert image and min(image) == 0, "the hex starts at the reset vector"
+    assert max(image) < FLASH_FOR_THE_PROGRAM, "the firmware ends at 0x%x, below the bootloader" % max(image)
+    assert image == elf_flash(elf), "the hex holds the firmware ELF's flash bytes, and only those"
 
 
 def check_texts(read):
@@ -118,27 +123,28 @@ def check_texts(read):
     ASCII; the README's lines of readable length with the silent forms and a Windows checksum command,
     and no place holders; every file of the download that a text names is there, the flashing
     recipes' firmware among them, for Windows (a COM port) and Linux."""
+    __tracebackhide__ = True
     names = [n for n in FILES if n.endswith(".txt")]
     texts = {}
     for name in names:
         data = read(name)
-        check(b"\r\n" in data and b"\n" not in data.replace(b"\r\n", b""), "%s has CRLF lines only" % name)
+        assert b"\r\n" in data and b"\n" not in data.replace(b"\r\n", b""), "%s has CRLF lines only" % name
         text = data.decode("utf-8-sig")
-        check_equal(data.startswith(b"\xef\xbb\xbf"), not text.isascii(), "%s starts with a BOM" % name)
+        assert data.startswith(b"\xef\xbb\xbf") == (not text.isascii()), "%s starts with a BOM" % name
         texts[name] = text
     readme = texts["README.txt"]
     long_lines = [l for l in readme.splitlines() if len(l) > 80]
-    check_equal(long_lines, [], "README.txt's lines longer than 80 characters")
+    assert long_lines == [], "README.txt's lines longer than 80 characters"
     for needed in [r"setup\.exe /S", r"setup\.exe /S /D=C:\\", r"Uninstall\.exe\"? /S", r"certutil -hashfile \S+ SHA256",
                    r"Get-FileHash \S+"]:
-        check(re.search(needed, readme), "README.txt says %r" % needed)
+        assert re.search(needed, readme), "README.txt says %r" % needed
     for placeholder in ["(picture", "<version>", "](", "`"]:
-        check(placeholder not in readme, "README.txt holds %r" % placeholder)
+        assert placeholder not in readme, "README.txt holds %r" % placeholder
     for name, text in texts.items():
         for path in re.findall(r"(?<![\w/\\.-])(?:docs|firmware|own-units|simulator)[\\/][\w.-]+\.\w+", text):
-            check(path.replace("\\", "/") in FILES, "%s names %s, which the download holds" % (name, path))
+            assert path.replace("\\", "/") in FILES, "%s names %s, which the download holds" % (name, path)
     recipes = [l for l in texts["docs/diy-unit.txt"].splitlines() if "flash:w:" in l]
-    check(any("-P COM" in l and "flash:w:firmware\\drevon-unit.hex:i" in l for l in recipes) and
-          any("-P /dev/tty" in l and "flash:w:firmware/drevon-unit.hex:i" in l for l in recipes),
-          "flashing recipes for Windows and Linux with the shipped firmware: %r" % recipes)
+    assert (any("-P COM" in l and "flash:w:firmware\\drevon-unit.hex:i" in l for l in recipes) and
+        any("-P /dev/tty" in l and "flash:w:firmware/drevon-unit.hex:i" in l for l in recipes)), (
+        "flashing recipes for Windows and Linux with the shipped firmware: %r" % recipes)
     return texts

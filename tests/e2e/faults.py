@@ -3,7 +3,6 @@
 
 import pytest
 
-from rig.checks import check, check_equal
 from rig.rules import check_handles, expected_rows
 from rig.view import BANDS
 
@@ -23,23 +22,23 @@ CASES = [
 def test_units_and_faults(drevon, settings, driven, idle_handles):
     app = drevon(**settings)
     v = app.view()
-    check_equal(v.rows, expected_rows(driven), "rows")
+    assert v.rows == expected_rows(driven), "rows"
     # Tick every row, as a user may: rows without a transmitter are still skipped.
     app.set_ticks([True] * len(BANDS), v)
     ticks = app.drive(0, -1000)
     log = app.view().log
-    check(log and set(log) == {"F"}, "input is logged even when nothing can be sent: %r" % log)
+    assert log and set(log) == {"F"}, "input is logged even when nothing can be sent: %r" % log
     if driven:
-        check_equal(len(log), len(ticks), "one line per tick")
+        assert len(log) == len(ticks), "one line per tick"
     else:
-        check_equal(ticks, [], "sends with no installed band")
+        assert ticks == [], "sends with no installed band"
     for tick in ticks:
-        check_equal([band for band, kind, _ in tick if kind == "command"], driven, "bands driven")
+        assert [band for band, kind, _ in tick if kind == "command"] == driven, "bands driven"
 
     sent = {e["h"] for e in app.journal.calls() if e["entry"] in ("TxCommand", "TxBoost")}
     app.key("Escape")
     app.wait_exit()
     # Every open handle closed once, last first; every row was ticked.
     sets = check_handles(app.journal.calls(), [set(BANDS)])
-    check_equal(len(sets), 1, "sets of opens: the one at start")
-    check_equal(len(set(sets[0]) - sent), idle_handles, "open handles that are never sent to")
+    assert len(sets) == 1, "sets of opens: the one at start"
+    assert len(set(sets[0]) - sent) == idle_handles, "open handles that are never sent to"

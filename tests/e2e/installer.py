@@ -10,7 +10,7 @@ import pytest
 
 from download import (DLL_NOT_FOUND_EXIT, FILES, check_simulator_drives_four_units, check_without_library, files_under,
                       package_file)
-from rig.checks import check, check_equal, wait_until
+from rig.checks import wait_until
 from rig.prefix import windows_path
 from rig.rules import expected_rows
 from rig.view import BANDS, IDOK, box_text, ok_button
@@ -66,7 +66,7 @@ def prefix_files(prefix):
     return [f for f in files_under(prefix.drive_c()) if "/Temp/" not in f and not f.startswith("windows/temp/")]
 
 
-@pytest.fixture(scope="session")
+@pytest.fixture(scope="module")
 def setup_exe(group):
     """The installer the build packed, and its version."""
     return package_file(group, "-setup.exe")
@@ -76,8 +76,9 @@ def setup_exe(group):
 def install(group, setup_exe):
     """A function: install(*args) runs the installer silently with those arguments."""
     def run(*args):
-        check_equal(wine(group.prefix, [setup_exe[0], "/S"] + list(args)).returncode, 0,
-                    "the silent installer's exit status")
+        __tracebackhide__ = True
+        assert wine(group.prefix, [setup_exe[0], "/S"] + list(args)).returncode == 0, (
+            "the silent installer's exit status")
     return run
 
 
@@ -94,8 +95,9 @@ def installed(group, install):
 def uninstall_silently(case, folder, _version=None):
     """Runs the uninstaller silently and waits for it: it runs from a copy of itself in the temporary
     folder, so the first process ends before the work is done."""
-    check_equal(wine(case.prefix, [os.path.join(folder, "Uninstall.exe"), "/S"]).returncode, 0,
-                "the uninstaller's exit status")
+    __tracebackhide__ = True
+    assert wine(case.prefix, [os.path.join(folder, "Uninstall.exe"), "/S"]).returncode == 0, (
+        "the uninstaller's exit status")
     wait_until(lambda: not os.path.exists(os.path.join(folder, "Uninstall.exe")) and registration(case.prefix) is None,
                30, "the uninstall to finish")
 
@@ -111,6 +113,7 @@ def users_library_message(view):
 def uninstall_by_hand(case, folder, version):
     """A user runs the uninstaller and clicks through it: it says that the maker's library stays."""
     # The window's caption is the name, the word and the page's subcaption, a space.
+    __tracebackhide__ = True
     app = case.start_program(os.path.join(folder, "Uninstall.exe"), "Drevon %s Uninstall " % version,
                              "uninstall.log")
 
@@ -121,9 +124,9 @@ def uninstall_by_hand(case, folder, version):
     app.click_control(IDOK)
     box = users_library_message(app.wait_view(users_library_message, 20, "the message about ZantryLib.DLL"))
     # The folder as the uninstaller was started: by the rig, through Wine's Z: drive.
-    check_equal(box_text(box), ["ZantryLib.DLL stays in %s: it is the transmitter maker's library, which "
-                                "Drevon did not install. Delete it yourself if you no longer need it."
-                                % windows_path(folder)], "the message")
+    assert (box_text(box) == ["ZantryLib.DLL stays in %s: it is the transmitter maker's library, which "
+        "Drevon did not install. Delete it yourself if you no longer need it."
+        % windows_path(folder)]), "the message"
     app.click(*ok_button(box))
     app.wait_view(next_button("&Close"), 20, "the finished page")
     app.click_control(IDOK)
@@ -132,21 +135,21 @@ def uninstall_by_hand(case, folder, version):
 
 def test_silent_install_places_files_menu_and_registration(group, setup_exe, installed):
     prefix = group.prefix
-    check_equal(files_under(installed), sorted(FILES + ["Uninstall.exe"]), "installed files")
-    check_equal(menu_entries(prefix), sorted(ENTRIES), "Start-menu entries")
+    assert files_under(installed) == sorted(FILES + ["Uninstall.exe"]), "installed files"
+    assert menu_entries(prefix) == sorted(ENTRIES), "Start-menu entries"
     for entry, (target, description) in ENTRIES.items():
         with open(os.path.join(prefix.drive_c(*MENU), entry), "rb") as f:
             link = f.read()
         for what in ["%s\\%s" % (TOOLS_PATH, target), description.replace("%s", TOOLS_PATH)]:
-            check(what.encode() in link or what.encode("utf-16-le") in link, "%s holds %r" % (entry, what))
+            assert what.encode() in link or what.encode("utf-16-le") in link, "%s holds %r" % (entry, what)
     values = registration(prefix)
-    check(values is not None, "the uninstaller is registered")
+    assert values is not None, "the uninstaller is registered"
     size_kib = sum(os.path.getsize(os.path.join(installed, f)) for f in files_under(installed)) // 1024
     expected = {"DisplayName": "Drevon", "DisplayVersion": setup_exe[1], "Publisher": "Drevon",
                 "InstallLocation": TOOLS_PATH, "UninstallString": '"%s\\Uninstall.exe"' % TOOLS_PATH}
-    check_equal({k: values.get(k) for k in expected}, expected, "registration")
-    check(abs(int(values["EstimatedSize"], 16) - size_kib) <= 2, "EstimatedSize %s KiB against %d KiB"
-          % (values["EstimatedSize"], size_kib))
+    assert {k: values.get(k) for k in expected} == expected, "registration"
+    assert abs(int(values["EstimatedSize"], 16) - size_kib) <= 2, ("EstimatedSize %s KiB against %d KiB"
+        % (values["EstimatedSize"], size_kib))
 
 
 def test_installed_simulator_drives_four_units(drevon, installed):
@@ -163,13 +166,12 @@ def test_start_entry_without_library_says_what_it_needs(case, installed):
     app = case.start_program(os.path.join(installed, "DrevonStart.exe"), "Drevon", "start.log")
     box = app.wait_view(lambda v: v.main is not None and v.main["visible"], 20, "the box").main
     app.desktop.window_screenshot("Drevon", case.file("start-without-library.png"))
-    check_equal(box_text(box), ["Drevon cannot start without the transmitter maker's ZantryLib.DLL, which is not in %s "
-                                "or cannot be loaded (status 0xC0000135).\n\nCopy the maker's ZantryLib.DLL into "
-                                "that folder, beside Drevon.exe, and start Drevon again. Until then, start \"Drevon "
-                                "(simulated units)\" to try Drevon with simulated units." % windows_path(installed)],
-                "the box")
+    assert (box_text(box) == ["Drevon cannot start without the transmitter maker's ZantryLib.DLL, which is not in %s "
+        "or cannot be loaded (status 0xC0000135).\n\nCopy the maker's ZantryLib.DLL into "
+        "that folder, beside Drevon.exe, and start Drevon again. Until then, start \"Drevon "
+        "(simulated units)\" to try Drevon with simulated units." % windows_path(installed)]), "the box"
     app.click(*ok_button(box))
-    check_equal(app.wait_exit(20), DLL_NOT_FOUND_EXIT, "the start program's exit status: Drevon's")
+    assert app.wait_exit(20) == DLL_NOT_FOUND_EXIT, "the start program's exit status: Drevon's"
 
 
 def test_start_entry_starts_drevon(drevon, installed):
@@ -179,9 +181,9 @@ def test_start_entry_starts_drevon(drevon, installed):
     shutil.copyfile(os.path.join(installed, "simulator", "ZantryLib.DLL"), library)
     try:
         app = drevon(exe=os.path.join(installed, "DrevonStart.exe"))
-        check_equal(app.view().rows, expected_rows(BANDS), "rows with the library's own four units")
+        assert app.view().rows == expected_rows(BANDS), "rows with the library's own four units"
         app.key("Escape")
-        check_equal(app.wait_exit(20), 0, "the start program's exit status once Drevon has closed")
+        assert app.wait_exit(20) == 0, "the start program's exit status once Drevon has closed"
     finally:
         os.remove(library)
 
@@ -197,14 +199,14 @@ def test_silent_reinstall_replaces_the_install(case, installed, install, args, f
     install(*args)
     target = case.prefix.drive_c(*folder)
     path = "C:\\" + "\\".join(folder)
-    check_equal(registration(case.prefix)["InstallLocation"], path, "the registered folder")
-    check_equal(apps_entries(case.prefix), ["HKEY_LOCAL_MACHINE" + UNINSTALL_KEY[4:]], "Apps entries")
-    check(not os.path.exists(case.prefix.drive_c("Program Files", "Drevon")), "no copy in the default folder")
+    assert registration(case.prefix)["InstallLocation"] == path, "the registered folder"
+    assert apps_entries(case.prefix) == ["HKEY_LOCAL_MACHINE" + UNINSTALL_KEY[4:]], "Apps entries"
+    assert not os.path.exists(case.prefix.drive_c("Program Files", "Drevon")), "no copy in the default folder"
     moved = target != installed
-    check_equal(files_under(target), sorted(FILES + ["Uninstall.exe"] + ([] if moved else ["ZantryLib.DLL"])),
-                "files of the one copy")
+    assert files_under(target) == sorted(FILES + ["Uninstall.exe"] + ([] if moved else ["ZantryLib.DLL"])), (
+        "files of the one copy")
     if moved:
-        check_equal(files_under(installed), ["ZantryLib.DLL"], "what the moved install leaves in its old folder")
+        assert files_under(installed) == ["ZantryLib.DLL"], "what the moved install leaves in its old folder"
     os.remove(users)
     if moved:
         os.rmdir(installed)
@@ -240,12 +242,12 @@ def test_reinstall_by_hand_offers_the_installed_folder(case, group, setup_exe, i
     for words in ["Drevon %s is in %s." % (version, TOOLS_PATH),
                   "copy the maker's ZantryLib.DLL into that folder, beside Drevon.exe",
                   'Until then, start "Drevon (simulated units)"', 'start "Drevon (own units)"']:
-        check(words in said, "the last page says %r: %r" % (words, said))
+        assert words in said, "the last page says %r: %r" % (words, said)
     app.click_control(IDOK)
     wait_until(lambda: not app.view().found, 20, "the installer to close")
-    check_equal(files_under(installed), sorted(FILES + ["Uninstall.exe"]), "files of the one copy, where it was")
-    check(not os.path.exists(case.prefix.drive_c("Program Files", "Drevon")), "no copy in the default folder")
-    check_equal(apps_entries(case.prefix), ["HKEY_LOCAL_MACHINE" + UNINSTALL_KEY[4:]], "Apps entries")
+    assert files_under(installed) == sorted(FILES + ["Uninstall.exe"]), "files of the one copy, where it was"
+    assert not os.path.exists(case.prefix.drive_c("Program Files", "Drevon")), "no copy in the default folder"
+    assert apps_entries(case.prefix) == ["HKEY_LOCAL_MACHINE" + UNINSTALL_KEY[4:]], "Apps entries"
 
 
 @pytest.mark.parametrize("uninstall", [pytest.param(uninstall_silently, id="silent"),
@@ -255,9 +257,9 @@ def test_uninstall_keeps_the_users_library(case, setup_exe, installed, uninstall
     with open(users, "wb") as f:
         f.write(b"the maker's library")
     uninstall(case, installed, setup_exe[1])
-    check_equal(registration(case.prefix), None, "the registration after the uninstall")
-    check_equal(files_under(installed), ["ZantryLib.DLL"], "what the uninstall leaves in the folder")
-    check_equal(menu_entries(case.prefix), [], "Start-menu entries after the uninstall")
+    assert registration(case.prefix) == None, "the registration after the uninstall"
+    assert files_under(installed) == ["ZantryLib.DLL"], "what the uninstall leaves in the folder"
+    assert menu_entries(case.prefix) == [], "Start-menu entries after the uninstall"
     os.remove(users)
     os.rmdir(installed)
 
@@ -266,9 +268,9 @@ def test_default_install_then_uninstall_leaves_nothing(case, install):
     before = prefix_files(case.prefix)
     install()
     folder = case.prefix.drive_c("Program Files", "Drevon")
-    check_equal(files_under(folder), sorted(FILES + ["Uninstall.exe"]), "files in the default folder")
+    assert files_under(folder) == sorted(FILES + ["Uninstall.exe"]), "files in the default folder"
     uninstall_silently(case, folder)  # waits for the registration to go
-    check(not os.path.exists(folder), "the installation folder is gone")
+    assert not os.path.exists(folder), "the installation folder is gone"
     after = prefix_files(case.prefix)
-    check_equal((sorted(set(after) - set(before)), sorted(set(before) - set(after))), ([], []),
-                "files left behind by the uninstall, and files of the prefix it took away")
+    assert (sorted(set(after) - set(before)), sorted(set(before) - set(after))) == ([], []), (
+        "files left behind by the uninstall, and files of the prefix it took away")

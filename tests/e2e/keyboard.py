@@ -10,7 +10,7 @@ import time
 
 import pytest
 
-from rig.checks import check, check_equal, wait_until
+from rig.checks import wait_until
 from rig.journals import Journal
 from rig.prefix import ROOT
 from rig.rules import check_handles
@@ -42,8 +42,9 @@ def hold_keys(app, keys, seconds):
 def while_held(track, field, value):
     """The poses from the first to the last with field at value: two keys pressed or let go together
     may reach the program a tick apart, and the ground between these poses is covered that way only."""
+    __tracebackhide__ = True
     marked = [i for i, p in enumerate(track) if p[3][field] == value]
-    check(len(marked) >= 5, "poses with %s=%s: %d" % (field, value, len(marked)))
+    assert len(marked) >= 5, "poses with %s=%s: %d" % (field, value, len(marked))
     return track[marked[0]:marked[-1] + 1]
 
 
@@ -58,10 +59,11 @@ def rate(track):
 
 
 def check_in_front(app, what):
+    __tracebackhide__ = True
     v = app.view()
-    check(v.foreground_is_main(), "the dialog is in front %s" % what)
+    assert v.foreground_is_main(), "the dialog is in front %s" % what
     field = v.window(FIELD_TITLE)
-    check(field is not None, "the field view is open %s" % what)
+    assert field is not None, "the field view is open %s" % what
     return v
 
 
@@ -77,26 +79,26 @@ def test_arrow_keys_drive_every_ticked_model(keyboard_app):
     app = keyboard_app
     app.toggle(3)
     v = check_in_front(app, "at the start")
-    check_equal(v.joy_name, KEYBOARD_NAME, "the controller's name")
+    assert v.joy_name == KEYBOARD_NAME, "the controller's name"
     ticked = (0, 1, 2)
 
     forward = hold_keys(app, ["Up"], 1.0)
     check_in_front(app, "after Up")
-    check(3 not in forward, "no pose of the unticked 57 MHz model: %r" % forward.get(3, [])[:1])
+    assert 3 not in forward, "no pose of the unticked 57 MHz model: %r" % forward.get(3, [])[:1]
     for unit in ticked:
         dx, dy = moved(forward[unit])
-        check(dy > 0.5 and abs(dx) < 1e-3, "unit %d went up with Up (moved %.3f, %.3f)" % (unit, dx, dy))
+        assert dy > 0.5 and abs(dx) < 1e-3, "unit %d went up with Up (moved %.3f, %.3f)" % (unit, dx, dy)
 
     boosted = hold_keys(app, ["Up", "z"], 1.0)
     for unit in ticked:
         fast = rate(while_held(boosted[unit], "boost", "1"))
-        check(fast > 1.6 * rate(forward[unit]),
-              "boost covers more ground per second (%.2f against %.2f m/s)" % (fast, rate(forward[unit])))
+        assert fast > 1.6 * rate(forward[unit]), (
+            "boost covers more ground per second (%.2f against %.2f m/s)" % (fast, rate(forward[unit])))
 
     diagonal = hold_keys(app, ["Left", "Up"], 0.8)
     for unit in ticked:
         dx, dy = moved(while_held(diagonal[unit], "heading", "315"))
-        check(dx < -0.3 and abs(dx + dy) < 3e-3, "unit %d went up and left (moved %.3f, %.3f)" % (unit, dx, dy))
+        assert dx < -0.3 and abs(dx + dy) < 3e-3, "unit %d went up and left (moved %.3f, %.3f)" % (unit, dx, dy)
 
     # Up, then X as well: from the first stop on, the model stays where it is.
     mark = app.journal.mark()
@@ -108,9 +110,9 @@ def test_arrow_keys_drive_every_ticked_model(keyboard_app):
     time.sleep(0.3)
     for unit, track in poses(app.journal, mark).items():
         stops = [p for p in track if p[3]["stopped"] == "1"]
-        check(len(stops) >= 3, "stops reached unit %d" % unit)
-        check_equal({(p[1], p[2]) for p in stops}, {(stops[0][1], stops[0][2])}, "unit %d's place once stopped" % unit)
-        check_equal(stops[-1][3]["speed"], "0.0", "unit %d's speed once stopped" % unit)
+        assert len(stops) >= 3, "stops reached unit %d" % unit
+        assert {(p[1], p[2]) for p in stops} == {(stops[0][1], stops[0][2])}, "unit %d's place once stopped" % unit
+        assert stops[-1][3]["speed"] == "0.0", "unit %d's speed once stopped" % unit
     check_in_front(app, "after X")
 
     # Once the keys are let go the commands end, and the model moves only for the hold time (150 ms).
@@ -120,8 +122,8 @@ def test_arrow_keys_drive_every_ticked_model(keyboard_app):
     for unit in ticked:
         last, stopped = driven[unit][-1], stop[unit][0]
         drift = stopped[1] - last[1]
-        check(0.1 < drift < 0.2, "unit %d drifted %.3f m after the last command (the hold time's 0.15 m)"
-              % (unit, drift))
+        assert 0.1 < drift < 0.2, ("unit %d drifted %.3f m after the last command (the hold time's 0.15 m)"
+            % (unit, drift))
     app.screenshot("field")
 
 
@@ -139,12 +141,12 @@ def test_clicks_on_the_field_view_leave_the_dialog_in_front(keyboard_app):
     time.sleep(0.3)
     check_in_front(app, "after the clicks on the field view")
     times = [t for t, band, kind, _ in app.journal.sends(mark) if band == 27 and kind == "command"]
-    check(len(times) >= 12, "the drive went on while clicking (%d commands)" % len(times))
+    assert len(times) >= 12, "the drive went on while clicking (%d commands)" % len(times)
     gap = max(b - a for a, b in zip(times, times[1:]))
-    check(gap < 0.25, "no gap in the drive while clicking the field view (longest %.3f s)" % gap)
+    assert gap < 0.25, "no gap in the drive while clicking the field view (longest %.3f s)" % gap
     lost = [e for e in app.pad_journal.entries()[pad_mark:] if e.get("result") not in (None, "0x00000000", "0x00000001")
             and not e["entry"].endswith(("Release", "AddRef"))]
-    check_equal(lost, [], "controller calls that failed while the field view was clicked")
+    assert lost == [], "controller calls that failed while the field view was clicked"
 
 
 def run_main_job(group, out, **extra):
@@ -194,23 +196,23 @@ def test_main_job_draws_the_field_and_runs_one_at_a_time(group, case):
     second_out = case.file("second")
     started = time.monotonic()
     second = run_main_job(group, second_out)
-    check_equal(second.wait(10), 1, "the second run's exit status")
-    check(time.monotonic() - started < 5, "the second run ends at once")
+    assert second.wait(10) == 1, "the second run's exit status"
+    assert time.monotonic() - started < 5, "the second run ends at once"
     lines = output(second_out).splitlines()
-    check(len(lines) == 1 and "another run is going" in lines[0], "the second run says why in one line: %r" % lines)
-    check(not os.path.exists(second_out) and not os.path.exists(second_out + ".new"), "the second run made nothing")
-    check(first.poll() is None, "the first run goes on")
-    check_equal(first.wait(120), 0, "the first run's exit status")
-    check("[setup]" not in output(out) and "configure and build" not in output(out),
-          "the run on the built tree set up and built nothing")
+    assert len(lines) == 1 and "another run is going" in lines[0], "the second run says why in one line: %r" % lines
+    assert not os.path.exists(second_out) and not os.path.exists(second_out + ".new"), "the second run made nothing"
+    assert first.poll() is None, "the first run goes on"
+    assert first.wait(120) == 0, "the first run's exit status"
+    assert "[setup]" not in output(out) and "configure and build" not in output(out), (
+        "the run on the built tree set up and built nothing")
     pixels = colour_pixels(os.path.join(out, "field.png"))
-    check(min(pixels) > 300, "field.png shows four tracks in the bands' colours (pixels %r)" % pixels)
+    assert min(pixels) > 300, "field.png shows four tracks in the bands' colours (pixels %r)" % pixels
     with open(os.path.join(out, "summary.txt")) as f:
         summary = f.read().splitlines()
-    check_equal(len(summary), 4, "summary lines")
+    assert len(summary) == 4, "summary lines"
     for line in summary:
-        check(re.search(r"ticks with each command: forward \d+.*driving \d+\.\d s; track \d+\.\d m", line),
-              "the summary says its units: %r" % line)
+        assert re.search(r"ticks with each command: forward \d+.*driving \d+\.\d s; track \d+\.\d m", line), (
+            "the summary says its units: %r" % line)
 
 
 def test_ctrl_c_closes_drevon_and_writes_the_summary(group, case):
@@ -221,26 +223,26 @@ def test_ctrl_c_closes_drevon_and_writes_the_summary(group, case):
     run = run_main_job(group, out, ZANTRY_UNITS="27,35,45")
     wait_until(lambda: "[run] drive: turn-right" in output(out) or run.poll() is not None, 120, "the drive")
     with open(os.path.join(out, "summary.txt")) as f:
-        check_equal(f.read(), "the previous run\n", "the previous results while the run goes on")
+        assert f.read() == "the previous run\n", "the previous results while the run goes on"
     os.killpg(run.pid, signal.SIGINT)
-    check_equal(run.wait(60), 130, "exit status after Ctrl-C")
+    assert run.wait(60) == 130, "exit status after Ctrl-C"
     lines = output(out).splitlines()
-    check("interrupted" in lines[-1] and "Traceback" not in output(out), "one 'interrupted' line at the end: %r"
-          % lines[-3:])
+    assert "interrupted" in lines[-1] and "Traceback" not in output(out), ("one 'interrupted' line at the end: %r"
+        % lines[-3:])
     wait_until(lambda: not left_behind(out), 10, "every process of the run to end")
     with open(os.path.join(out, "summary.txt")) as f:
         summary = f.read().splitlines()
-    check_equal(len(summary), 4, "summary lines")
-    check(summary[3] == "57 MHz: no unit" and all("forward" in line for line in summary[:3]),
-          "the summary of what ran: %r" % summary)
+    assert len(summary) == 4, "summary lines"
+    assert summary[3] == "57 MHz: no unit" and all("forward" in line for line in summary[:3]), (
+        "the summary of what ran: %r" % summary)
     journal = Journal(os.path.join(out, "zantry-journal.log"))
     check_handles(journal.calls(), [{27, 35, 45}])
     closes = [e for e in journal.calls() if e["entry"] == "TxClose" and e["status"] == "0"]
-    check_equal(len(closes), 3, "handles closed")
+    assert len(closes) == 3, "handles closed"
     last = {}
     for e in journal.entries():
         if e["entry"] == "model":
             last[e["unit"]] = e
-    check_equal({u: (e["stopped"], e["speed"]) for u, e in last.items()},
-                {u: ("1", "0.0") for u in ("0", "1", "2")}, "every model stopped at the end")
+    assert {u: (e["stopped"], e["speed"]) for u, e in last.items()} == {u: ("1", "0.0") for u in ("0", "1", "2")}, (
+        "every model stopped at the end")
 

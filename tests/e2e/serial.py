@@ -12,7 +12,7 @@ import time
 import pytest
 from board_sim import Board
 
-from rig.checks import check, check_equal, wait_until
+from rig.checks import wait_until
 from rig.rules import expected_rows
 
 NEUTRAL = [1500] * 8
@@ -66,20 +66,21 @@ def serial_app(drevon, boards):
 def hold(app, boards, x, y, b0, b1, widths, what):
     """Holds the stick and buttons until each board's pin shows widths in a frame that follows;
     fails if one does not within REACH_S."""
+    __tracebackhide__ = True
     marks = {band: board.mark()[0] for band, board in boards.items()}
     app.pad.set(x, y, b0, b1)
     for band, board in boards.items():
         reached = board.wait_frame(lambda f: f.widths == widths, timeout=REACH_S, after=marks[band])
-        check(reached, "%s on %d MHz: no frame of %s within %.0f s, the last %s"
-              % (what, band, widths, REACH_S, board.frames[-1].widths))
+        assert reached, ("%s on %d MHz: no frame of %s within %.0f s, the last %s"
+            % (what, band, widths, REACH_S, board.frames[-1].widths))
 
 
 def test_stick_reaches_both_boards(serial_app, boards):
     app = serial_app
-    check_equal(app.view().rows, expected_rows({27, 45}), "rows with two boards")
+    assert app.view().rows == expected_rows({27, 45}), "rows with two boards"
     app.screenshot("two-boards")
     for band, board in boards.items():
-        check(board.frames and board.frames[-1].widths == NEUTRAL, "%d neutral before the stick moves" % band)
+        assert board.frames and board.frames[-1].widths == NEUTRAL, "%d neutral before the stick moves" % band
     for name, x, y, steering, throttle in STICK:
         hold(app, boards, x, y, 0, 0, channels(steering, throttle), name)
     hold(app, boards, 0, -1000, 1, 0, channels(1500, 2000), "forward with boost")
@@ -93,26 +94,26 @@ def test_stick_reaches_both_boards(serial_app, boards):
     app.pad.set()
     for band, board in boards.items():
         neutral = board.wait_frame(lambda f: f.widths == NEUTRAL, timeout=1.0, after=marks[band])
-        check(neutral, "%d neutral after the stick is released" % band)
+        assert neutral, "%d neutral after the stick is released" % band
     took = time.monotonic() - released
-    check(took < FAILSAFE_S + 0.1 + 3 * FRAME_S, "neutral %.0f ms after release" % (took * 1000))
+    assert took < FAILSAFE_S + 0.1 + 3 * FRAME_S, "neutral %.0f ms after release" % (took * 1000)
 
 
 def test_closing_gives_neutral_at_once(serial_app, boards):
     app = serial_app
     app.pad.set(1000, -1000)
     for band, board in boards.items():
-        check(board.wait_frame(lambda f: f.widths == channels(2000, 1750), timeout=2.0), "%d driven" % band)
+        assert board.wait_frame(lambda f: f.widths == channels(2000, 1750), timeout=2.0), "%d driven" % band
     marks = {band: board.mark()[0] for band, board in boards.items()}
     app.key("Escape")
     app.wait_exit()
     closed = time.monotonic()
     for band, board in boards.items():
         f = board.wait_frame(lambda f: f.widths == NEUTRAL, timeout=1.0, after=marks[band])
-        check(f, "%d neutral after the close" % band)
+        assert f, "%d neutral after the close" % band
     serial = [e for e in app.journal.entries() if e["entry"] == "serial" and e.get("frame") == "neutral"]
-    check_equal(sorted(e["port"] for e in serial), ["COM3", "COM4"], "a neutral frame to each port on close")
-    check(time.monotonic() - closed < 1.0, "neutral soon after the exit")
+    assert sorted(e["port"] for e in serial) == ["COM3", "COM4"], "a neutral frame to each port on close"
+    assert time.monotonic() - closed < 1.0, "neutral soon after the exit"
 
 
 def test_board_that_disappears_is_not_installed_after_a_rescan(serial_app, boards):
@@ -121,16 +122,16 @@ def test_board_that_disappears_is_not_installed_after_a_rescan(serial_app, board
     app.pad.set(0, -1000)
     wait_until(lambda: any(e["entry"] == "TxCommand" and e["band"] == 45 and e["status"] == "27"
                            for e in app.journal.entries()), 5, "commands to 45 failing with status 27")
-    check(boards[27].wait_frame(lambda f: f.widths == channels(1500, 1750), timeout=2.0), "27 still driven")
+    assert boards[27].wait_frame(lambda f: f.widths == channels(1500, 1750), timeout=2.0), "27 still driven"
     app.pad.set()
-    check(app.running(), "the program runs on")
+    assert app.running(), "the program runs on"
     _, v = app.rescan()
-    check_equal(v.rows, expected_rows({27}), "rows after the rescan")
+    assert v.rows == expected_rows({27}), "rows after the rescan"
     opens = [e for e in app.journal.calls() if e["entry"] == "TxOpen"][-4:]
-    check_equal([e["status"] for e in opens], ["0", "25", "16", "16"], "the rescan's opens")
+    assert [e["status"] for e in opens] == ["0", "25", "16", "16"], "the rescan's opens"
     mark = boards[27].mark()[0]
     app.pad.set(-1000, 0)
-    check(boards[27].wait_frame(lambda f: f.widths == channels(1000, 1500), timeout=2.0, after=mark),
-          "27 driven after the rescan")
+    assert boards[27].wait_frame(lambda f: f.widths == channels(1000, 1500), timeout=2.0, after=mark), (
+        "27 driven after the rescan")
     app.pad.set()
-    check(app.running(), "the program runs on")
+    assert app.running(), "the program runs on"

@@ -11,19 +11,18 @@ import pytest
 
 from download import (FILES, check_hex_is_the_firmware, check_simulator_drives_four_units, check_texts,
                       check_without_library, package_file)
-from rig.checks import check, check_equal
 from rig.prefix import ROOT
 from rig.rules import expected_rows
 from rig.view import FIELD_TITLE
 
 
-@pytest.fixture(scope="session")
+@pytest.fixture(scope="module")
 def zip_file(group):
     """The zip the build packed, and its version."""
     return package_file(group, ".zip")
 
 
-@pytest.fixture(scope="session")
+@pytest.fixture(scope="module")
 def unpacked(group, zip_file):
     """The zip unpacked into the prefix's C:\\ (once per group); gives the folder it made."""
     path, version = zip_file
@@ -37,21 +36,21 @@ def test_zip_holds_one_folder_and_no_library_at_the_top(zip_file):
     top = "Drevon-%s-win32/" % version
     with zipfile.ZipFile(path) as archive:
         names = archive.namelist()
-        check_equal(names, [top + f for f in FILES], "the zip's entries, in order")
-        check(top + "ZantryLib.DLL" not in names, "no ZantryLib.DLL beside the top Drevon.exe")
+        assert names == [top + f for f in FILES], "the zip's entries, in order"
+        assert top + "ZantryLib.DLL" not in names, "no ZantryLib.DLL beside the top Drevon.exe"
         readme = archive.read(top + "README.txt")
-        check(readme.startswith(b"\xef\xbb\xbf"), "README.txt holds Japanese, so it starts with a UTF-8 BOM")
-        check(b"\r\n" in readme and b"\n" not in readme.replace(b"\r\n", b""), "README.txt has CRLF lines only")
-        check_equal(len({i.date_time for i in archive.infolist()}), 1, "one time stamp for every entry")
+        assert readme.startswith(b"\xef\xbb\xbf"), "README.txt holds Japanese, so it starts with a UTF-8 BOM"
+        assert b"\r\n" in readme and b"\n" not in readme.replace(b"\r\n", b""), "README.txt has CRLF lines only"
+        assert len({i.date_time for i in archive.infolist()}) == 1, "one time stamp for every entry"
         # No build folder in the binaries: neither as a path nor as the symbol names tools make of it.
         root = ROOT.encode()
         mangled = re.sub(rb"[^A-Za-z0-9]", b"_", root)
         for name in names:
             data = archive.read(name)
-            check(root not in data and mangled not in data, "%s names the build folder" % name)
+            assert root not in data and mangled not in data, "%s names the build folder" % name
             if name.endswith((".exe", ".DLL")):
                 pe = struct.unpack_from("<I", data, 0x3C)[0]
-                check_equal(struct.unpack_from("<I", data, pe + 8)[0], 0, "%s's link time stamp" % name)
+                assert struct.unpack_from("<I", data, pe + 8)[0] == 0, "%s's link time stamp" % name
 
 
 def test_zip_holds_the_kit_and_readable_texts(group, zip_file):
@@ -69,18 +68,18 @@ def test_release_is_the_changelogs_newest(zip_file):
     path, version = zip_file
     with open(os.path.join(ROOT, "CHANGELOG.md"), encoding="utf-8") as f:
         entries = re.findall(r"^## (\S+) \((\d{4}-\d{2}-\d{2})\)$", f.read(), re.M)
-    check(entries, "the changelog's dated entries")
-    check_equal(entries[0][0], version, "the changelog's newest entry names the zip's release")
-    check_equal([d for _, d in entries], sorted((d for _, d in entries), reverse=True), "entries newest first")
+    assert entries, "the changelog's dated entries"
+    assert entries[0][0] == version, "the changelog's newest entry names the zip's release"
+    assert [d for _, d in entries] == sorted((d for _, d in entries), reverse=True), "entries newest first"
     top = "Drevon-%s-win32/" % version
     with zipfile.ZipFile(path) as archive:
         notes = archive.read(top + "RELEASE-NOTES.txt").decode("utf-8-sig")
         licence = archive.read(top + "LICENSE.txt")
-    check_equal(re.findall(r"^(\S+) \((\d{4}-\d{2}-\d{2})\)\r$", notes, re.M), entries, "the release notes' entries")
-    check("1.0.0.1" in notes and "version record" in notes, "the notes say which version the program's record holds")
+    assert re.findall(r"^(\S+) \((\d{4}-\d{2}-\d{2})\)\r$", notes, re.M) == entries, "the release notes' entries"
+    assert "1.0.0.1" in notes and "version record" in notes, "the notes say which version the program's record holds"
     with open(os.path.join(ROOT, "LICENSE"), "rb") as f:
-        check_equal(licence, f.read().replace(b"\n", b"\r\n"), "LICENSE.txt")
-    check(licence.startswith(b"MIT License"), "the licence is MIT's")
+        assert licence == f.read().replace(b"\n", b"\r\n"), "LICENSE.txt"
+    assert licence.startswith(b"MIT License"), "the licence is MIT's"
 
 
 def uncommented(ini):
@@ -102,13 +101,13 @@ def test_unpacked_own_units_folder(drevon, unpacked, edit, serial):
             with open(ini, "wb") as f:
                 f.write(edit(shipped))
         app = drevon(exe=os.path.join(unpacked, "own-units", "Drevon.exe"))
-        check_equal(app.view().rows, expected_rows([]), "rows with no unit attached")
+        assert app.view().rows == expected_rows([]), "rows with no unit attached"
         entries = app.journal.entries()
-        check_equal([e for e in entries if e["entry"] == "error"], [], "complaints about the settings file")
+        assert [e for e in entries if e["entry"] == "error"] == [], "complaints about the settings file"
         start = next(e for e in entries if e["entry"] == "start")
-        check_equal((start["units"], start["field"], start.get("serial_units")), ("none", "0", serial),
-                    "the settings in effect")
-        check(app.view().window(FIELD_TITLE) is None, "no field view")
+        assert (start["units"], start["field"], start.get("serial_units")) == ("none", "0", serial), (
+            "the settings in effect")
+        assert app.view().window(FIELD_TITLE) is None, "no field view"
     finally:
         with open(ini, "wb") as f:
             f.write(shipped)
@@ -123,12 +122,12 @@ def test_unpacked_settings_file_sets_the_units(drevon, unpacked):
     ini = os.path.join(unpacked, "simulator", "ZantryLib.ini")
     with open(ini, "rb") as f:
         shipped = f.read()
-    check(b"\r\nUNITS=27,35,45,57\r\n" in shipped, "the shipped file sets the four units, in CRLF lines")
+    assert b"\r\nUNITS=27,35,45,57\r\n" in shipped, "the shipped file sets the four units, in CRLF lines"
     try:
         with open(ini, "wb") as f:
             f.write(shipped.replace(b"\r\nUNITS=27,35,45,57\r\n", b"\r\nUNITS=27,45\r\n"))
         app = drevon(exe=os.path.join(unpacked, "simulator", "Drevon.exe"))
-        check_equal(app.view().rows, expected_rows([27, 45]), "rows with UNITS=27,45 in the settings file")
+        assert app.view().rows == expected_rows([27, 45]), "rows with UNITS=27,45 in the settings file"
     finally:
         with open(ini, "wb") as f:
             f.write(shipped)

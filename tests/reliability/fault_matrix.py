@@ -10,7 +10,7 @@ import pytest
 
 from drive_codes import STOP as STOP_CODE
 from drive_codes import code_for
-from rig.checks import check, check_equal, wait_until
+from rig.checks import wait_until
 from rig.journals import sending_ticks
 from rig.rules import check_handles, check_pad_objects, expected_rows, plan
 from rig.view import BANDS, NO_JOY_TEXT, check_error_box, ok_button
@@ -47,46 +47,50 @@ class Case:
 def through_box(app, c, first):
     """Holds the stick while the box is open: nothing is sent, and under the first rescan's box no
     tick runs at all. Checks the box and closes it by its OK button."""
+    __tracebackhide__ = True
     v = app.wait_view(lambda v: v.message_box() is not None, 20, "the message box")
     mark, acquires = app.journal.mark(), app.pad_journal.count_calls("Acquire")
     app.pad.set(*c.hold[0])
     time.sleep(0.6)
-    check_equal(app.journal.sends(mark), [], "sends while the %s box is open" % ("first" if first else "Rescan's"))
+    assert app.journal.sends(mark) == [], "sends while the %s box is open" % ("first" if first else "Rescan's")
     if first:
-        check_equal(app.pad_journal.count_calls("Acquire") - acquires, 0, "ticks under the first rescan's box")
+        assert app.pad_journal.count_calls("Acquire") - acquires == 0, "ticks under the first rescan's box"
     check_error_box(v, "Drevon")
     app.click(*ok_button(v.message_box()))
     v = app.wait_main()
     app.pad.set()
-    check_equal(check_pad_objects(app.pad_journal.lines()), [], "controller objects alive once the box is closed")
+    assert check_pad_objects(app.pad_journal.lines()) == [], "controller objects alive once the box is closed"
     return v
 
 
 def check_views(v, c, when):
-    check_equal(v.rows, c.rows(), "rows " + when)
-    check_equal(v.joy_name, c.joy_name(), "name field " + when)
-    check(v.message_box() is None, "no message box " + when)
+    __tracebackhide__ = True
+    assert v.rows == c.rows(), "rows " + when
+    assert v.joy_name == c.joy_name(), "name field " + when
+    assert v.message_box() is None, "no message box " + when
 
 
 def check_drive(app, c, served, driving, when):
     """Holds the stick, then checks what each tick sent and the log lines it wrote."""
+    __tracebackhide__ = True
     held, steps, line = c.hold
     ticks = app.drive(*held)
     log = app.view().log
     if driving:
-        check(len(log) >= 3, "ticks logged %s (%d)" % (when, len(log)))
-        check_equal(log, [line] * len(log), "log lines " + when)
+        assert len(log) >= 3, "ticks logged %s (%d)" % (when, len(log))
+        assert log == [line] * len(log), "log lines " + when
         # Flat: with a slow library one tick's calls may run into the next.
-        check_equal([x for t in ticks for x in t], plan(sorted(served), *steps) * len(log),
-                    "sends of %d ticks %s" % (len(log), when))
+        assert [x for t in ticks for x in t] == plan(sorted(served), *steps) * len(log), (
+            "sends of %d ticks %s" % (len(log), when))
     else:
-        check_equal(ticks, [], "sends " + when)
-        check_equal(log, [], "log lines " + when)
+        assert ticks == [], "sends " + when
+        assert log == [], "log lines " + when
 
 
 def unplugged(app, c):
     """The stick has been held since the start: ticks drive until the controller's call fails,
     then nothing is sent or logged, and the name field stays."""
+    __tracebackhide__ = True
     _, steps, line = c.hold
 
     def failure():
@@ -97,14 +101,14 @@ def unplugged(app, c):
     unplugged_at = wait_until(failure, 15, "the controller's %s to fail" % c.unplug)
     time.sleep(0.6)
     sends = app.journal.sends()
-    check_equal([x for x in sends if x[0] > unplugged_at], [], "sends once %s fails" % c.unplug)
+    assert [x for x in sends if x[0] > unplugged_at] == [], "sends once %s fails" % c.unplug
     ticks = sending_ticks(app.pad_journal, [e for e in app.journal.entries() if e["time"] < unplugged_at])
-    check(len(ticks) >= 3, "ticks drove before %s failed (%d)" % (c.unplug, len(ticks)))
+    assert len(ticks) >= 3, "ticks drove before %s failed (%d)" % (c.unplug, len(ticks))
     for tick in ticks:
-        check_equal(tick, plan(c.installed, *steps), "one tick before %s failed" % c.unplug)
+        assert tick == plan(c.installed, *steps), "one tick before %s failed" % c.unplug
     v = app.view()
     check_views(v, c, "once unplugged")
-    check_equal(v.log, [line] * len(ticks), "log lines: one per tick that drove")
+    assert v.log == [line] * len(ticks), "log lines: one per tick that drove"
     app.pad.set()
 
 
@@ -118,6 +122,7 @@ def rescan(app, c):
 
 def visit(drevon, c):
     """One case of a table, on the drevon fixture of the test that runs it."""
+    __tracebackhide__ = True
     app = drevon(wait=False, **c.start)
     if c.unplug:
         app.pad.set(*c.hold[0])
@@ -137,12 +142,12 @@ def visit(drevon, c):
 
     v = rescan(app, c)
     check_views(v, c, "after Rescan")
-    check_equal(v.log, [], "log after Rescan")
+    assert v.log == [], "log after Rescan"
     check_drive(app, c, served[1], c.controller and not c.unplug, "after Rescan")
 
     app.key("Escape")
     app.wait_exit()
-    check_equal(len(check_handles(app.journal.calls(), served)), 2, "sets opened: at start and by Rescan")
+    assert len(check_handles(app.journal.calls(), served)) == 2, "sets opened: at start and by Rescan"
     check_pad_objects(app.pad_journal.lines())
 
 

@@ -9,7 +9,7 @@ import json
 import time
 
 from accounting import HandleLedger, figures_row, growth_problems, journal_line, read_figures
-from rig.checks import check, check_equal, wait_until
+from rig.checks import wait_until
 from rig.journals import cut_ticks
 from rig.processes import process_of
 from rig.rules import expected_rows
@@ -25,7 +25,7 @@ CHUNK_TIMEOUT = 120
 
 def test_rescan_storm(app, case, pytestconfig):
     rescans = pytestconfig.getoption("--rescans")
-    check(rescans > WARM_UP, "more rescans than the warm-up of %d" % WARM_UP)
+    assert rescans > WARM_UP, "more rescans than the warm-up of %d" % WARM_UP
     pid = process_of(app.proc.pid, "Drevon.exe")
     app.pad.set(*STICK)
     wait_until(lambda: app.journal.sends(), 5, "sends with the stick held")
@@ -43,12 +43,12 @@ def test_rescan_storm(app, case, pytestconfig):
     storm_seconds = time.monotonic() - started
 
     v = app.view()
-    check_equal(v.rows, expected_rows(BANDS), "rows after the storm")
-    check(all(line == "LF[Boost]" for line in v.log), "log after the storm: %r" % v.log[-3:])
+    assert v.rows == expected_rows(BANDS), "rows after the storm"
+    assert all(line == "LF[Boost]" for line in v.log), "log after the storm: %r" % v.log[-3:]
     app.pad.set()
     time.sleep(0.3)
     app.key("Escape")
-    check_equal(app.wait_exit(10), 0, "exit code after Esc")
+    assert app.wait_exit(10) == 0, "exit code after Esc"
 
     entries = app.journal.entries()
     ledger = HandleLedger(entries, units=4)
@@ -70,11 +70,11 @@ def test_rescan_storm(app, case, pytestconfig):
         print(figures_row("after %d" % n, figures))
 
     problems = ledger.check(closed=True)
-    check_equal(ledger.attempts, 4 * (done + 1), "opens: four at start and four per rescan")
-    check(len(driven) > done // 4, "ticks with the stick held ran between the rescans")
-    check(not wrong, "%d of %d ticks sent other than the plan for all four bands, e.g. %r" % (
+    assert ledger.attempts == 4 * (done + 1), "opens: four at start and four per rescan"
+    assert len(driven) > done // 4, "ticks with the stick held ran between the rescans"
+    assert not wrong, ("%d of %d ticks sent other than the plan for all four bands, e.g. %r" % (
         len(wrong), len(ticks), wrong[:1]))
-    check(not orphans, "sends outside any tick: %r" % orphans[:3])
+    assert not orphans, "sends outside any tick: %r" % orphans[:3]
     problems += growth_problems([f for _, f in readings])
-    check(not problems, "; ".join(problems))
+    assert not problems, "; ".join(problems)
 

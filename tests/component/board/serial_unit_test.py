@@ -21,11 +21,6 @@ NEUTRAL_WIDTHS = [1500] * 8
 CALL_LIMIT_S = 0.010  # what any entry may take while a board is gone or stuck
 
 
-def check(condition, what):
-    if not condition:
-        raise AssertionError(what)
-
-
 def drive(steering, throttle):
     return [steering, throttle] + [1500] * 6
 
@@ -106,11 +101,12 @@ class Library:
 
 def keep_driving(lib, handle, code, seconds):
     """As the program's tick does: a command every 100 ms. Gives the slowest call."""
+    __tracebackhide__ = True
     slowest = 0.0
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         status, took = lib.command(handle, code)
-        check(status == OK, f"command {code} status {status}")
+        assert status == OK, f"command {code} status {status}"
         slowest = max(slowest, took)
         time.sleep(0.1)
     return slowest
@@ -165,15 +161,15 @@ def test_opens_in_order_and_refuse_what_does_not_answer(units):
     lib = units.lib
     got = [lib.open() for _ in range(7)]
     statuses = [s for s, _ in got]
-    check(statuses == [OK, OK, PORT_FAILED, NO_ANSWER, OK, OK, NO_UNIT], f"open statuses {statuses}")
-    check([h for s, h in got if s != OK] == [0, 0, 0], "refused opens write handle 0")
+    assert statuses == [OK, OK, PORT_FAILED, NO_ANSWER, OK, OK, NO_UNIT], f"open statuses {statuses}"
+    assert [h for s, h in got if s != OK] == [0, 0, 0], "refused opens write handle 0"
     handles = {band: handle for (_, handle), band in zip([got[1], got[4], got[5]], [27, 57, 45])}
     for band, serial in [(27, 0xA1A1A1A1), (57, 0xB2B2B2B2), (45, 7)]:
         status, record = lib.info(handles[band])
-        check(status == OK and record[164] == band, f"band {band} reported: {status} {record[164]}")
-        check(int.from_bytes(record[4:8], "little") == serial, f"band {band}: the board's serial number")
+        assert status == OK and record[164] == band, f"band {band} reported: {status} {record[164]}"
+        assert int.from_bytes(record[4:8], "little") == serial, f"band {band}: the board's serial number"
         name = f"Serial TX-{band}".encode() + b"\0"
-        check(record[8:8 + len(name)] == name, f"model name {record[8:8 + len(name)]}")
+        assert record[8:8 + len(name)] == name, f"model name {record[8:8 + len(name)]}"
     units.opened = handles
 
 
@@ -185,11 +181,11 @@ def test_commands_reach_the_right_pins(units):
     slowest = keep_driving(lib, handles[27], 0, 0.6)
     driven = board_a.mark()[0]
     first = board_a.wait_frame(lambda f: f.widths == drive(1500, 2000), after=mark_a)
-    check(first, "27: forward, boosted")
-    check(board_b.wait_frame(lambda f: f.widths == drive(2000, 1500), after=mark_b), "57: right")
-    check(slowest < CALL_LIMIT_S, f"slowest command {slowest * 1000:.1f} ms")
+    assert first, "27: forward, boosted"
+    assert board_b.wait_frame(lambda f: f.widths == drive(2000, 1500), after=mark_b), "57: right"
+    assert slowest < CALL_LIMIT_S, f"slowest command {slowest * 1000:.1f} ms"
     held = board_a.frames[board_a.frames.index(first):driven]
-    check(len(held) >= 15 and all(f.widths == first.widths for f in held), "held while commands keep coming")
+    assert len(held) >= 15 and all(f.widths == first.widths for f in held), "held while commands keep coming"
 
 
 def test_silence_and_close_give_neutral(units):
@@ -197,26 +193,26 @@ def test_silence_and_close_give_neutral(units):
     mark = board_b.mark()[0]
     lib.command(handles[57], 7)
     quiet = time.monotonic()
-    check(board_b.wait_frame(lambda f: f.widths == drive(2000, 1250), after=mark), "57: back right")
-    check(board_b.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=mark), "57: neutral after silence")
+    assert board_b.wait_frame(lambda f: f.widths == drive(2000, 1250), after=mark), "57: back right"
+    assert board_b.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=mark), "57: neutral after silence"
     silent_for = time.monotonic() - quiet
-    check(0.22 <= silent_for <= 0.4, f"57 neutral {silent_for * 1000:.0f} ms after its last command")
+    assert 0.22 <= silent_for <= 0.4, f"57 neutral {silent_for * 1000:.0f} ms after its last command"
     mark = board_a.mark()[0]
     lib.boost(handles[27], 1)  # the failsafe turned it off; the program's tick sends it each time
     lib.command(handles[27], 6)
-    check(board_a.wait_frame(lambda f: f.widths == drive(1000, 1000), after=mark), "27: back left, boosted")
+    assert board_a.wait_frame(lambda f: f.widths == drive(1000, 1000), after=mark), "27: back left, boosted"
     mark = board_a.mark()[0]
     closed = time.monotonic()
-    check(lib.close(handles[27]) == OK, "close")
-    check(board_a.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=mark, timeout=0.2),
-          "27: neutral at once after the close")
-    check(time.monotonic() - closed < 0.15, "the close's neutral came before the failsafe's")
-    check(lib.command(handles[27], 0)[0] == BAD_HANDLE, "a closed handle is refused")
+    assert lib.close(handles[27]) == OK, "close"
+    assert board_a.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=mark, timeout=0.2), (
+        "27: neutral at once after the close")
+    assert time.monotonic() - closed < 0.15, "the close's neutral came before the failsafe's"
+    assert lib.command(handles[27], 0)[0] == BAD_HANDLE, "a closed handle is refused"
 
 
 def test_a_stuck_board_never_holds_the_caller(units):
     lib, handles = units.lib, units.handles()
-    check(units.stuck.answered.is_set(), "the stuck board took the settings")
+    assert units.stuck.answered.is_set(), "the stuck board took the settings"
     slowest, statuses = 0.0, set()
     deadline = time.monotonic() + 3.0
     while time.monotonic() < deadline and UNIT_LOST not in statuses:
@@ -225,10 +221,10 @@ def test_a_stuck_board_never_holds_the_caller(units):
             statuses.add(status)
             slowest = max(slowest, took)
         time.sleep(0.0005)
-    check(UNIT_LOST in statuses, f"the stuck board's unit is lost once a write times out: {statuses}")
-    check(slowest < CALL_LIMIT_S, f"slowest call while stuck {slowest * 1000:.1f} ms")
+    assert UNIT_LOST in statuses, f"the stuck board's unit is lost once a write times out: {statuses}"
+    assert slowest < CALL_LIMIT_S, f"slowest call while stuck {slowest * 1000:.1f} ms"
     status, record = lib.info(handles[45])
-    check(status == OK and record[164] == 45, "the lost unit still reports its band")
+    assert status == OK and record[164] == 45, "the lost unit still reports its band"
 
 
 def test_an_unplugged_board_fails_its_calls_then_refuses_to_open(units):
@@ -240,12 +236,12 @@ def test_an_unplugged_board_fails_its_calls_then_refuses_to_open(units):
         statuses.append(status)
         slowest = max(slowest, took)
         time.sleep(0.02)
-    check(statuses[-1] == UNIT_LOST, f"commands to an unplugged board fail: {statuses}")
-    check(slowest < CALL_LIMIT_S, f"slowest call to the unplugged board {slowest * 1000:.1f} ms")
+    assert statuses[-1] == UNIT_LOST, f"commands to an unplugged board fail: {statuses}"
+    assert slowest < CALL_LIMIT_S, f"slowest call to the unplugged board {slowest * 1000:.1f} ms"
     for band in (57, 45):
-        check(lib.close(handles[band]) == OK, f"close {band}")
+        assert lib.close(handles[band]) == OK, f"close {band}"
     started = time.monotonic()
     got = [lib.open()[0] for _ in range(6)]
     took = time.monotonic() - started
-    check(got == [OK, PORT_FAILED, NO_ANSWER, PORT_FAILED, NO_ANSWER, NO_UNIT], f"statuses after the rescan {got}")
-    check(took < 3.0, f"the rescan took {took:.1f} s")
+    assert got == [OK, PORT_FAILED, NO_ANSWER, PORT_FAILED, NO_ANSWER, NO_UNIT], f"statuses after the rescan {got}"
+    assert took < 3.0, f"the rescan took {took:.1f} s"

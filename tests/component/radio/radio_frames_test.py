@@ -1,7 +1,7 @@
 """Our decoder of CRSF and SBUS frames (tests/support/radio_frames.py) against the golden frames the
 C++ encoders' tests hold the library to, so a frame the library sends is a frame the end-to-end
 checks read.
-    RADIO_GOLDEN_FRAMES=golden_frames.txt PYTHONPATH=tests/support pytest-3 radio_frames_test.py"""
+    RADIO_GOLDEN_FRAMES=golden_frames.txt PYTHONPATH=$(bash scripts/python-path.sh) pytest-3 radio_frames_test.py"""
 
 import os
 import random
@@ -11,6 +11,7 @@ from radio_frames import CrsfSplitter, SbusSplitter, crc8, truncated_us, unpack_
 
 
 def golden(kind):
+    __tracebackhide__ = True
     path = os.environ.get("RADIO_GOLDEN_FRAMES", os.path.join(os.path.dirname(__file__), "golden_frames.txt"))
     frames = []
     with open(path, encoding="utf-8") as file:

@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <tlhelp32.h>
 #endif
 
 #include <algorithm>
@@ -528,6 +530,61 @@ TEST(Field, TheViewOpensInAProcessOfItsOwn)
     DWORD nViewProcess = 0;
     GetWindowThreadProcessId(hView, &nViewProcess);
     EXPECT_NE(GetCurrentProcessId(), nViewProcess);
+}
+
+// The field view a process started, once its window shows; 0 while there is none.
+DWORD ShownViewOf(DWORD nCallerId)
+{
+    DWORD nViewId = 0;
+    HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL bMore = Process32First(hSnapshot, &entry); bMore; bMore = Process32Next(hSnapshot, &entry))
+    {
+        if (entry.th32ParentProcessID == nCallerId && lstrcmpiA(entry.szExeFile, "ZantryField.exe") == 0)
+            nViewId = entry.th32ProcessID;
+    }
+    CloseHandle(hSnapshot);
+    for (HWND hView = FindWindowExA(nullptr, nullptr, "ZantryFieldView", nullptr); nViewId != 0 && hView != nullptr;
+         hView = FindWindowExA(nullptr, hView, "ZantryFieldView", nullptr))
+    {
+        DWORD nOwner = 0;
+        GetWindowThreadProcessId(hView, &nOwner);
+        if (nOwner == nViewId && IsWindowVisible(hView))
+            return nViewId;
+    }
+    return 0;
+}
+
+// A caller that ends without closing anything, killed say, takes its view with it within a few seconds.
+TEST(Field, TheViewEndsWithItsCaller)
+{
+    char path[MAX_PATH];
+    const DWORD nLength = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string caller(path, nLength);
+    caller = caller.substr(0, caller.find_last_of("\\/") + 1) + "zantry_field_caller.exe";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(
+        CreateProcessA(caller.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        << caller << ": error " << GetLastError();
+    CloseHandle(process.hThread);
+    DWORD nViewId = 0;
+    for (int i = 0; i < 200 && nViewId == 0; ++i)
+    {
+        Sleep(50);
+        nViewId = ShownViewOf(process.dwProcessId);
+    }
+    HANDLE hView = nViewId != 0 ? OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, nViewId) : nullptr;
+    TerminateProcess(process.hProcess, 9);
+    CloseHandle(process.hProcess);
+    ASSERT_NE(nullptr, hView) << "the caller's field view did not show within 10 s";
+    const bool bEnded = WaitForSingleObject(hView, 5000) == WAIT_OBJECT_0;
+    if (!bEnded)
+        TerminateProcess(hView, 9);
+    CloseHandle(hView);
+    EXPECT_TRUE(bEnded) << "the field view outlived its caller by 5 s";
 }
 #endif
 

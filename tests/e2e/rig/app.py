@@ -5,7 +5,7 @@ import json
 import os
 import time
 
-from rig.checks import SETTLE_SECONDS, SETUP_SECONDS, check, check_equal, wait_until
+from rig.checks import SETTLE_SECONDS, SETUP_SECONDS, wait_until
 from rig.journals import now, sending_ticks
 from rig.prefix import windows_path
 from rig.view import FIELD_TITLE, IDC_BAND_LIST, IDC_RESCAN, View, centre
@@ -44,22 +44,25 @@ class App:
     # Readings.
 
     def view(self):
+        __tracebackhide__ = True
         out = self._probe("state", self.title)
-        check(out.returncode == 0,
-              "probe failed (exit status %d): %s" % (out.returncode, out.stderr.decode(errors="replace")))
+        assert out.returncode == 0, (
+            "probe failed (exit status %d): %s" % (out.returncode, out.stderr.decode(errors="replace")))
         return View(json.loads(out.stdout.decode("utf-8")))
 
     def figures(self):
         """The process's USER and GDI objects, handles and memory, as the probe reads them."""
+        __tracebackhide__ = True
         figures = json.loads(self._probe("figures", self.title).stdout.decode("utf-8"))
-        check(figures.get("found"), "probe found no process for %r" % self.title)
+        assert figures.get("found"), "probe found no process for %r" % self.title
         return figures
 
     def repaint(self):
         """Makes the main window and its children repaint whole through the probe, as a restore
         does; returns once they are drawn."""
+        __tracebackhide__ = True
         out = self._probe("repaint", self.title)
-        check(out.returncode == 0, "the probe's repaint: %s" % out.stdout.decode(errors="replace"))
+        assert out.returncode == 0, "the probe's repaint: %s" % out.stdout.decode(errors="replace")
 
     def wait_view(self, predicate, timeout, what):
         """Reads the windows until predicate(view) holds; gives that view."""
@@ -131,8 +134,9 @@ class App:
 
     def rescan_clicks(self, count, pause_ms, timeout):
         """Clicks Rescan count times through the probe, each click's BN_CLICKED sent and waited for."""
+        __tracebackhide__ = True
         result = json.loads(self._probe("rescan", self.title, count, pause_ms, timeout=timeout).stdout.decode("utf-8"))
-        check_equal(result.get("sent"), count, "rescan clicks that went through")
+        assert result.get("sent") == count, "rescan clicks that went through"
         return result
 
     def open_about(self):
@@ -175,9 +179,10 @@ class App:
 
     def quiet_for(self, seconds, what):
         """Checks that nothing is sent for a while."""
+        __tracebackhide__ = True
         mark = self.journal.mark()
         time.sleep(seconds)
-        check_equal(self.journal.sends(mark), [], what)
+        assert self.journal.sends(mark) == [], what
 
     def close(self):
         """Posts WM_CLOSE to the window, as the user's close does, so the program ends its own way;

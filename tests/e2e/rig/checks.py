@@ -14,18 +14,23 @@ class Failure(Exception):
     pass
 
 
+# For the programs run with plain python (the soak, the benchmark), where an assert shows no values;
+# a test module asserts.
 def check(condition, message):
+    __tracebackhide__ = True
     if not condition:
         raise Failure(message)
 
 
 def check_equal(actual, expected, what):
+    __tracebackhide__ = True
     if actual != expected:
         raise Failure("%s: expected %r, got %r" % (what, expected, actual))
 
 
 def wait_until(predicate, timeout, what, interval=0.1):
     """Polls predicate until it gives a true value, which is returned; fails after timeout."""
+    __tracebackhide__ = True
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()

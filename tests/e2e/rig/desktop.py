@@ -6,7 +6,7 @@ import select
 import subprocess
 import time
 
-from rig.checks import SETUP_SECONDS, check, wait_until
+from rig.checks import SETUP_SECONDS, wait_until
 
 OPENBOX_RC = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "openbox-rc.xml")
 
@@ -15,6 +15,7 @@ class Desktop:
     """Xvfb on a display number of its own choosing, with openbox managing its windows."""
 
     def __init__(self, processes, work, size="1024x768"):
+        __tracebackhide__ = True
         self.processes = processes
         self.work = work
         self.log = open(os.path.join(work, "x.log"), "ab")
@@ -37,7 +38,7 @@ class Desktop:
                 number += chunk
         finally:
             os.close(read_fd)
-        check(number.strip().isdigit(), "Xvfb did not report its display within %d s" % SETUP_SECONDS)
+        assert number.strip().isdigit(), "Xvfb did not report its display within %d s" % SETUP_SECONDS
         self.display = ":" + number.decode().strip()
         home = os.path.join(work, "home")
         os.makedirs(home, exist_ok=True)
@@ -64,12 +65,13 @@ class Desktop:
     def grab(self, rect, path=None):
         """The screen's pixels in rect (left, top, right, bottom) as raw RGB bytes; with path, also
         saved there as an image."""
+        __tracebackhide__ = True
         left, top, right, bottom = rect
         shot = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "-crop",
                                "%dx%d+%d+%d" % (right - left, bottom - top, left, top), "+repage", "rgb:-"],
                               env=self.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
-        check(shot.returncode == 0 and len(shot.stdout) == 3 * (right - left) * (bottom - top),
-              "a grab of the screen at %s" % (rect,))
+        assert shot.returncode == 0 and len(shot.stdout) == 3 * (right - left) * (bottom - top), (
+            "a grab of the screen at %s" % (rect,))
         if path:
             subprocess.run(["convert", "-size", "%dx%d" % (right - left, bottom - top), "-depth", "8", "rgb:-",
                             path], input=shot.stdout, check=True, timeout=20)
@@ -95,8 +97,9 @@ class Desktop:
     def frame(self, title):
         """The window manager's frame around the window titled title: (left, top, right, bottom)
         and the height of its title bar, from the client's geometry and openbox's frame extents."""
+        __tracebackhide__ = True
         ids = self._query("xdotool", "search", "--onlyvisible", "--name", "^%s$" % title).split()
-        check(ids, "no X window titled %r" % title)
+        assert ids, "no X window titled %r" % title
         info = self._query("xwininfo", "-id", ids[-1])
         geometry = {k.strip(): int(v) for k, v in (line.split(":", 1) for line in info.splitlines()
                                                    if line.strip().startswith(("Absolute", "Width", "Height")))}

@@ -1,11 +1,35 @@
 """The rig as a pytest plugin (pytest -p rig.plugin): options, the basic marker, one group's
-display and prefix for the whole run, and a case per test whose programs are always stopped and
+display and prefix per test module, and a case per test whose programs are always stopped and
 whose files and a screenshot are kept when it fails."""
 
 import os
+import pkgutil
+import sys
 
 import pytest
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def rewrite_helpers():
+    """Marks every module on the tests' Python path (tests/python-path.txt) for pytest's assertion
+    rewriting, before the first of them loads, so a helper's failing assert shows its values as a
+    test's does. The modules loaded already, this one's package among them, are left out."""
+    root = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
+    with open(os.path.join(root, "tests", "python-path.txt")) as listing:
+        folders = [os.path.join(root, line.strip()) for line in listing if line.strip() and not line.startswith("#")]
+    names = []
+    for found in pkgutil.iter_modules(folders):
+        names.append(found.name)
+        if found.ispkg:
+            names += [found.name + "." + m.name for m in pkgutil.iter_modules([os.path.join(found.module_finder.path,
+                                                                                             found.name)])]
+    pytest.register_assert_rewrite(*[n for n in names if n not in sys.modules])
+
+
+rewrite_helpers()
+
+# Only now, so that these are rewritten too.
 from rig.group import Group, case_name
 from rig.processes import tear_down_on_signals
 
@@ -24,15 +48,14 @@ def pytest_configure(config):
         tear_down_on_signals(config.getoption("--budget"))
 
 
-@pytest.fixture(scope="session")
+@pytest.fixture(scope="module")
 def group(request):
-    """The group's display and prefix, named after its file."""
+    """The group's display and prefix, named after its module, however pytest was started."""
     config = request.config
     build_dir, arch = config.getoption("--build-dir"), config.getoption("--arch")
     if not build_dir or not arch:
         pytest.fail("the rig needs --build-dir and --arch")
-    name = os.path.splitext(os.path.basename(config.args[0].split("::")[0]))[0]
-    with Group(build_dir, arch, name) as g:
+    with Group(build_dir, arch, request.module.__name__.rpartition(".")[2]) as g:
         yield g
 
 

@@ -4,7 +4,6 @@ read from res/resource.h."""
 import os
 import re
 
-from rig.checks import check, check_equal
 from rig.prefix import ROOT
 
 MAIN_TITLE = "Drevon - RevorEvudedudu with JoyPad"
@@ -106,12 +105,13 @@ def centre(rect):
 
 def check_error_box(v, caption):
     """The controller-initialisation message box: its caption, two lines, one OK button and an icon."""
+    __tracebackhide__ = True
     box = v.message_box()
-    check(box is not None, "the message box is open")
-    check_equal(box["title"], caption, "message box caption")
-    check_equal(box_text(box), [JOY_ERROR_TEXT], "message box text")
-    check_equal([c["text"] for c in box["controls"] if c["class"].lower() == "button"], ["OK"], "its buttons")
-    check(any(c.get("icon") for c in box["controls"]), "its icon")
+    assert box is not None, "the message box is open"
+    assert box["title"] == caption, "message box caption"
+    assert box_text(box) == [JOY_ERROR_TEXT], "message box text"
+    assert [c["text"] for c in box["controls"] if c["class"].lower() == "button"] == ["OK"], "its buttons"
+    assert any(c.get("icon") for c in box["controls"]), "its icon"
 
 
 def ok_button(box):

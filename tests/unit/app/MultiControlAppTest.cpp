@@ -1,6 +1,6 @@
 #include "app/MultiControlApp.h"
 
-#include "FakeZantry.h"
+#include "tests/doubles/zantry/FakeZantry.h"
 #include "tests/support/DialogWait.h"
 #include "tests/support/ModalLoop.h"
 #include "vpad/VirtualPadControl.h"

@@ -1,6 +1,6 @@
 #include "transmitter/TransmitterSet.h"
 
-#include "FakeZantry.h"
+#include "tests/doubles/zantry/FakeZantry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "transmitter/Transmitter.h"
 
-#include "FakeZantry.h"
+#include "tests/doubles/zantry/FakeZantry.h"
 #include "tests/support/AllZero.h"
 
 #include <gtest/gtest.h>

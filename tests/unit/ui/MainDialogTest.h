@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeZantry.h"
+#include "tests/doubles/zantry/FakeZantry.h"
 #include "ui/MultiControlDlg.h"
 
 #include <gtest/gtest.h>
