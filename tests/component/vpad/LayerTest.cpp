@@ -1,0 +1,194 @@
+// Runs with the layer beside it and the virtual controller in the system folder as the system's
+// DirectInput (tests/e2e/layer.py sets that prefix up): two system controllers, then the keyboard.
+#include "joypad/JoyPad.h"
+#include "tests/support/TopLevelWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const KEYBOARD_NAME = "Keyboard stick (arrows, Z boost, X stop)";
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+struct Listing
+{
+    std::vector<DIDEVICEINSTANCEA> devices;
+    size_t stopAfter = 0; // 0: never stop
+};
+
+BOOL CALLBACK Collect(LPCDIDEVICEINSTANCEA lpddi, LPVOID pvRef)
+{
+    Listing& listing = *static_cast<Listing*>(pvRef);
+    listing.devices.push_back(*lpddi);
+    return listing.devices.size() == listing.stopAfter ? DIENUM_STOP : DIENUM_CONTINUE;
+}
+
+class Layer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        journal = Environment("VPAD_JOURNAL");
+        ASSERT_FALSE(journal.empty());
+        std::remove(journal.c_str());
+        ASSERT_EQ(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
+                                     reinterpret_cast<void**>(&di), nullptr),
+                  DI_OK);
+    }
+    void TearDown() override
+    {
+        if (di != nullptr)
+        {
+            EXPECT_EQ(di->Release(), 0u);
+        }
+    }
+    Listing List(DWORD dwDevType, DWORD dwFlags, size_t stopAfter = 0)
+    {
+        Listing listing;
+        listing.stopAfter = stopAfter;
+        EXPECT_EQ(di->EnumDevices(dwDevType, Collect, &listing, dwFlags), DI_OK);
+        return listing;
+    }
+
+    std::string journal;
+    IDirectInput8A* di = nullptr;
+};
+
+// Both dinput8.dll are in the process: the layer by the program's import, the system's by its path.
+TEST_F(Layer, LoadsTheSystemsDirectInputFromTheSystemFolder)
+{
+    char folder[MAX_PATH];
+    UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    HMODULE system = GetModuleHandleA((std::string(folder, length) + "\\dinput8.dll").c_str());
+    HMODULE layer = nullptr;
+    ASSERT_TRUE(
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCSTR>(&DirectInput8Create), &layer));
+    ASSERT_NE(system, nullptr);
+    EXPECT_NE(system, layer);
+    // The system's copy is the virtual controller here, whose entry is not the one the program imports.
+    EXPECT_NE(reinterpret_cast<void*>(GetProcAddress(system, "DirectInput8Create")),
+              reinterpret_cast<void*>(&DirectInput8Create));
+    EXPECT_NE(ReadFile(journal).find("DirectInput8Create version=0x0800"), std::string::npos) << ReadFile(journal);
+}
+
+TEST_F(Layer, ListsTheSystemsControllersAsTheyAreThenTheKeyboardStick)
+{
+    Listing listing = List(DI8DEVCLASS_GAMECTRL, DIEDFL_ATTACHEDONLY);
+    ASSERT_EQ(listing.devices.size(), 3u);
+    EXPECT_STREQ(listing.devices[0].tszProductName, "First pad");
+    EXPECT_STREQ(listing.devices[1].tszProductName, "Second pad");
+    EXPECT_STREQ(listing.devices[2].tszProductName, KEYBOARD_NAME);
+    EXPECT_STREQ(listing.devices[2].tszInstanceName, KEYBOARD_NAME);
+    EXPECT_EQ(GET_DIDEVICE_TYPE(listing.devices[2].dwDevType), DI8DEVTYPE_GAMEPAD);
+    // The system's records reach the program byte for byte: the virtual one's instance GUIDs.
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        const GUID instance = {0x7E1D0000ul + i, 0xD1A0, 0x11EE, {0x80, 0x00, 'V', 'P', 'A', 'D', 'I', 'N'}};
+        EXPECT_TRUE(IsEqualGUID(listing.devices[i].guidInstance, instance));
+    }
+    EXPECT_FALSE(IsEqualGUID(listing.devices[2].guidProduct, listing.devices[0].guidProduct));
+    EXPECT_NE(ReadFile(journal).find("DirectInput.EnumDevices class=4 flags=0x00000001 reported=2 -> 0x00000000"),
+              std::string::npos)
+        << ReadFile(journal);
+}
+
+TEST_F(Layer, KeyboardStickOnlyWhereGamePadsAreAskedForAndNotAfterAStop)
+{
+    struct Case
+    {
+        const char* name;
+        DWORD devType;
+        DWORD flags;
+        size_t stopAfter;
+        size_t listed;
+    };
+    const Case cases[] = {
+        {"all devices", DI8DEVCLASS_ALL, DIEDFL_ATTACHEDONLY, 0, 3},
+        {"keyboards", DI8DEVCLASS_KEYBOARD, DIEDFL_ATTACHEDONLY, 0, 0},
+        {"force feedback", DI8DEVCLASS_GAMECTRL, DIEDFL_FORCEFEEDBACK, 0, 0},
+        {"stopped at the first", DI8DEVCLASS_GAMECTRL, DIEDFL_ATTACHEDONLY, 1, 1},
+        {"stopped at the second", DI8DEVCLASS_GAMECTRL, DIEDFL_ATTACHEDONLY, 2, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(List(c.devType, c.flags, c.stopAfter).devices.size(), c.listed);
+    }
+}
+
+// The program's reader on the system's first controller: every call reaches it with the program's
+// arguments, and its state comes back as it gave it.
+TEST_F(Layer, SystemControllerServedAsItIs)
+{
+    const std::string stateFile = Environment("VPAD_STATE_FILE");
+    ASSERT_FALSE(stateFile.empty());
+    std::ofstream(stateFile) << "-600 400 0 1\n";
+    CJoyPad pad;
+    ASSERT_EQ(pad.Create(GetModuleHandleA(nullptr)), DI_OK);
+    pad.EnumJoysticks();
+    ASSERT_EQ(pad.GetDeviceCount(), 3);
+    CTopLevelWindow window;
+    window.BringToFront();
+    ASSERT_TRUE(pad.CreateJoyDevice(0, window.Get(), DISCL_EXCLUSIVE | DISCL_FOREGROUND));
+    EXPECT_EQ(pad.Acquire(), DI_OK);
+    EXPECT_EQ(pad.Poll(), DI_OK);
+    ASSERT_EQ(pad.ReadState(), DI_OK);
+    EXPECT_EQ(pad.GetState().lX, -600);
+    EXPECT_EQ(pad.GetState().lY, 400);
+    EXPECT_EQ(pad.GetState().rgbButtons[1], 0x80);
+
+    std::string lines = ReadFile(journal);
+    char hwnd[16];
+    std::snprintf(hwnd, sizeof(hwnd), "0x%08lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window.Get())));
+    for (const std::string& call :
+         {std::string("DirectInput.CreateDevice guid={00011209-0000-0000-0000-504944564944} pad=0 -> 0x00000000"),
+          std::string("pad0.SetDataFormat size=272 objects=164 flags=0x00000001 -> 0x00000000"),
+          "pad0.SetCooperativeLevel hwnd=" + std::string(hwnd) + " flags=0x00000005 -> 0x00000000",
+          std::string("pad0.SetProperty DIPROP_RANGE size=24 header=16 obj=0 how=0 min=-1000 max=1000 -> 0x00000000"),
+          std::string("pad0.GetDeviceState size=272 lX=-600 lY=400 buttons=1 -> 0x00000000")})
+        EXPECT_NE(lines.find(call + "\n"), std::string::npos) << call << "\n" << lines;
+}
+
+// The keyboard stick opened as the program opens a controller; with no key held, or its window not
+// in front, it reads centred with nothing pressed.
+TEST_F(Layer, KeyboardStickOpensAndRestsCentred)
+{
+    CJoyPad pad;
+    ASSERT_EQ(pad.Create(GetModuleHandleA(nullptr)), DI_OK);
+    pad.EnumJoysticks();
+    ASSERT_EQ(pad.GetDeviceCount(), 3);
+    CTopLevelWindow window;
+    window.BringToFront();
+    ASSERT_TRUE(pad.CreateJoyDevice(2, window.Get(), DISCL_EXCLUSIVE | DISCL_FOREGROUND));
+    ASSERT_EQ(pad.Acquire(), DI_OK);
+    ASSERT_EQ(pad.ReadState(), DI_OK);
+    EXPECT_EQ(pad.GetState().lX, 0);
+    EXPECT_EQ(pad.GetState().lY, 0);
+    EXPECT_EQ(pad.GetState().rgbButtons[0], 0);
+    EXPECT_EQ(pad.GetState().rgbButtons[1], 0);
+    // Nothing about the keyboard stick reaches the system's DirectInput.
+    EXPECT_EQ(ReadFile(journal).find("CreateDevice"), std::string::npos) << ReadFile(journal);
+}
+
+} // namespace
