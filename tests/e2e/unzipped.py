@@ -9,7 +9,7 @@ import zipfile
 
 import pytest
 
-from download import (FILES, check_hex_is_the_firmware, check_simulator_drives_four_units, check_texts,
+from download import (FILES, KEYBOARD_NAME, check_hex_is_the_firmware, check_simulator_drives_four_units, check_texts,
                       check_without_library, package_file)
 from rig.checks import check, check_equal
 from rig.prefix import ROOT
@@ -116,6 +116,16 @@ def test_unpacked_own_units_folder(drevon, unpacked, edit, serial):
 
 def test_unpacked_simulator_drives_four_units(drevon, unpacked):
     check_simulator_drives_four_units(drevon, unpacked)
+
+
+@pytest.mark.parametrize("folder", ["own-units", "simulator"])
+@pytest.mark.parametrize("pads, shown", [pytest.param(1, "Virtual Pad 1", id="system_controller_first"),
+                                         pytest.param(0, KEYBOARD_NAME, id="keyboard_without_one")])
+def test_unpacked_folder_adds_the_keyboard_stick(drevon, unpacked, folder, pads, shown):
+    """Started as the guide's line for zip users does (WINEDLLOVERRIDES=dinput8=n,b), the layer
+    beside the program lists the system's controllers first, the keyboard stick after them."""
+    app = drevon(exe=os.path.join(unpacked, folder, "Drevon.exe"), pads=pads)
+    check_equal(app.view().joy_name, shown, "the controller in use")
 
 
 def test_unpacked_settings_file_sets_the_units(drevon, unpacked):
