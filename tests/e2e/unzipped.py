@@ -14,7 +14,7 @@ from download import (FILES, KEYBOARD_NAME, check_hex_is_the_firmware, check_sim
 from rig.checks import check, check_equal
 from rig.prefix import ROOT
 from rig.rules import expected_rows
-from rig.view import FIELD_TITLE
+from rig.view import FIELD_TITLE, NO_JOY_TEXT
 
 
 @pytest.fixture(scope="session")
@@ -119,12 +119,15 @@ def test_unpacked_simulator_drives_four_units(drevon, unpacked):
 
 
 @pytest.mark.parametrize("folder", ["own-units", "simulator"])
-@pytest.mark.parametrize("pads, shown", [pytest.param(1, "Virtual Pad 1", id="system_controller_first"),
-                                         pytest.param(0, KEYBOARD_NAME, id="keyboard_without_one")])
-def test_unpacked_folder_adds_the_keyboard_stick(drevon, unpacked, folder, pads, shown):
+@pytest.mark.parametrize("pads, faults, shown", [
+    pytest.param(1, None, "Virtual Pad 1", id="system_controller_first"),
+    pytest.param(0, None, KEYBOARD_NAME, id="keyboard_without_one"),
+    pytest.param(1, "DirectInput8Create", NO_JOY_TEXT, id="system_directinput_failing")])
+def test_unpacked_folder_adds_the_keyboard_stick(drevon, unpacked, folder, pads, faults, shown):
     """Started as the guide's line for zip users does (WINEDLLOVERRIDES=dinput8=n,b), the layer
-    beside the program lists the system's controllers first, the keyboard stick after them."""
-    app = drevon(exe=os.path.join(unpacked, folder, "Drevon.exe"), pads=pads)
+    beside the program lists the system's controllers first, the keyboard stick after them; when
+    the system's DirectInput fails, so does the layer, and the program says it has no controller."""
+    app = drevon(exe=os.path.join(unpacked, folder, "Drevon.exe"), pads=pads, pad_faults=faults)
     check_equal(app.view().joy_name, shown, "the controller in use")
 
 
