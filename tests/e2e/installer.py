@@ -1,6 +1,7 @@
 """The installer in a fresh prefix, silent as an administrator's script runs it: its files, its three
-Start-menu entries and its registration; the installed programs; a reinstall that replaces the
-install, silent and clicked through; an uninstall that takes away what it installed, and only that."""
+Start-menu entries, its registration and Wine's override; the installed programs, the simulator's
+entry driven by keys; a reinstall that replaces the install, silent and clicked through in English
+and Japanese; an uninstall that takes away what it installed, and only that."""
 
 import os
 import re
@@ -147,6 +148,7 @@ def uninstall_by_hand(case, folder, version, language="English"):
         return next((w for w in view.windows if w["visible"] and box_text(w) == [message]), None)
 
     app.wait_view(next_button(uninstall), 20, "the uninstaller's confirm page")
+    app.desktop.window_screenshot(title % version, case.file("uninstall-page-%s.png" % language))
     app.click_control(IDOK)
     box = message_box(app.wait_view(message_box, 20, "the message about ZantryLib.DLL"))
     app.click(*ok_button(box))
@@ -275,26 +277,41 @@ def finish_page_text(language, version, folder):
     return installer_text(language, "DREVON_FINISH_TEXT", INSTDIR=folder, **{"{DREVON_VERSION}": version})
 
 
-def test_reinstall_by_hand_offers_the_installed_folder(case, group, setup_exe, installed):
+# The installer's caption (the name, the word, the page's subcaption: a space), its buttons on the
+# folder page and the last page, and what the last page says, on an English and a Japanese system.
+INSTALLER = {
+    "English": ("Drevon %s Setup ", "&Install", "&Finish", ENGLISH, "",
+                ["Drevon {version} is in {folder}.",
+                 "copy the maker's ZantryLib.DLL into that folder, beside Drevon.exe",
+                 'Until then, start "Drevon (simulated units)"', 'start "Drevon (own units)"']),
+    "Japanese": ("Drevon %s セットアップ ", "インストール(&I)", "完了(&F)", {}, "-ja",
+                 ["Drevon {version} は {folder} にあります。", "ZantryLib.DLL", '"Drevon (simulated units)"',
+                  '"Drevon (own units)"']),
+}
+
+
+@pytest.mark.parametrize("language", ["English", "Japanese"])
+def test_reinstall_by_hand_offers_the_installed_folder(case, group, setup_exe, installed, language):
     """A user runs the next installer: it offers the installed folder and installs there, and its
-    last page says where the maker's library goes and which entry to start until then."""
+    last page says where the maker's library goes and which entry to start until then; in Japanese
+    on a Japanese system (the rig's locale), in English on an English one."""
     path, version = setup_exe
-    title = "Drevon %s Setup " % version  # the name, the word and the page's subcaption, a space
-    app = case.start_program(path, title, "setup.log", WINEDLLOVERRIDES="winemenubuilder.exe=d", **ENGLISH)
+    title, install, finish, env, suffix, words = INSTALLER[language]
+    title %= version
+    app = case.start_program(path, title, "setup.log", WINEDLLOVERRIDES="winemenubuilder.exe=d", **env)
 
     def button(text):
         return lambda v: v.control(IDOK) is not None and v.control(IDOK)["text"] == text
 
-    app.wait_view(button("&Install"), 20, "the folder page")
-    app.desktop.window_screenshot(title, case.file("folder-page.png"))
+    app.wait_view(button(install), 20, "the folder page")
+    app.desktop.window_screenshot(title, case.file("folder-page%s.png" % suffix))
     app.click_control(IDOK)
-    app.wait_view(button("&Finish"), 60, "the last page")
-    app.desktop.window_screenshot(title, case.file("finish-page.png"))
-    said = finish_page_text("English", version, TOOLS_PATH)
-    for words in ["Drevon %s is in %s." % (version, TOOLS_PATH),
-                  "copy the maker's ZantryLib.DLL into that folder, beside Drevon.exe",
-                  'Until then, start "Drevon (simulated units)"', 'start "Drevon (own units)"']:
-        check(words in said, "the last page says %r: %r" % (words, said))
+    app.wait_view(button(finish), 60, "the last page")
+    app.desktop.window_screenshot(title, case.file("finish-page%s.png" % suffix))
+    said = finish_page_text(language, version, TOOLS_PATH)
+    for w in words:
+        w = w.format(version=version, folder=TOOLS_PATH)
+        check(w in said, "the last page says %r: %r" % (w, said))
     app.click_control(IDOK)
     wait_until(lambda: not app.view().found, 20, "the installer to close")
     check_equal(files_under(installed), sorted(FILES + ["Uninstall.exe"]), "files of the one copy, where it was")
@@ -329,25 +346,3 @@ def test_default_install_then_uninstall_leaves_nothing(case, install):
     check_equal((sorted(set(after) - set(before)), sorted(set(before) - set(after))), ([], []),
                 "files left behind by the uninstall, and files of the prefix it took away")
 
-
-def test_installer_pages_in_japanese(case, setup_exe, installed):
-    """On a Japanese system (the rig's locale) the installer's pages are Japanese: its buttons, its
-    caption and its last page (folder-page-ja.png, finish-page-ja.png)."""
-    path, version = setup_exe
-    title = "Drevon %s セットアップ " % version
-    app = case.start_program(path, title, "setup.log", WINEDLLOVERRIDES="winemenubuilder.exe=d")
-
-    def button(text):
-        return lambda v: v.control(IDOK) is not None and v.control(IDOK)["text"] == text
-
-    app.wait_view(button("インストール(&I)"), 20, "the folder page, in Japanese")
-    app.desktop.window_screenshot(title, case.file("folder-page-ja.png"))
-    app.click_control(IDOK)
-    app.wait_view(button("完了(&F)"), 60, "the last page, in Japanese")
-    app.desktop.window_screenshot(title, case.file("finish-page-ja.png"))
-    said = finish_page_text("Japanese", version, TOOLS_PATH)
-    for words in ["Drevon %s は %s にあります。" % (version, TOOLS_PATH), "ZantryLib.DLL",
-                  '"Drevon (simulated units)"']:
-        check(words in said, "the last page says %r: %r" % (words, said))
-    app.click_control(IDOK)
-    wait_until(lambda: not app.view().found, 20, "the installer to close")

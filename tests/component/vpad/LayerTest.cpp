@@ -1,32 +1,19 @@
 // Runs with the layer beside it and the virtual controller in the system folder as the system's
 // DirectInput (tests/e2e/layer.py sets that prefix up): two system controllers, then the keyboard.
 #include "joypad/JoyPad.h"
+#include "tests/support/EnvironmentFiles.h"
 #include "tests/support/TopLevelWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 const char* const KEYBOARD_NAME = "Keyboard stick (arrows, Z boost, X stop)";
-
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 struct Listing
 {
@@ -46,7 +33,7 @@ class Layer : public ::testing::Test
 protected:
     void SetUp() override
     {
-        journal = Environment("VPAD_JOURNAL");
+        journal = EnvironmentValue("VPAD_JOURNAL");
         ASSERT_FALSE(journal.empty());
         std::remove(journal.c_str());
         ASSERT_EQ(DirectInput8Create(GetModuleHandleA(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8A,
@@ -66,6 +53,16 @@ protected:
         listing.stopAfter = stopAfter;
         EXPECT_EQ(di->EnumDevices(dwDevType, Collect, &listing, dwFlags), DI_OK);
         return listing;
+    }
+
+    // The program's reader with controller index opened as the program opens one, on a window in front.
+    static void Open(CJoyPad& pad, int index, const CTopLevelWindow& window)
+    {
+        ASSERT_EQ(pad.Create(GetModuleHandleA(nullptr)), DI_OK);
+        pad.EnumJoysticks();
+        ASSERT_EQ(pad.GetDeviceCount(), 3);
+        window.BringToFront();
+        ASSERT_TRUE(pad.CreateJoyDevice(index, window.Get(), DISCL_EXCLUSIVE | DISCL_FOREGROUND));
     }
 
     std::string journal;
@@ -88,7 +85,8 @@ TEST_F(Layer, LoadsTheSystemsDirectInputFromTheSystemFolder)
     // The system's copy is the virtual controller here, whose entry is not the one the program imports.
     EXPECT_NE(reinterpret_cast<void*>(GetProcAddress(system, "DirectInput8Create")),
               reinterpret_cast<void*>(&DirectInput8Create));
-    EXPECT_NE(ReadFile(journal).find("DirectInput8Create version=0x0800"), std::string::npos) << ReadFile(journal);
+    EXPECT_NE(ReadWholeFile(journal).find("DirectInput8Create version=0x0800"), std::string::npos)
+        << ReadWholeFile(journal);
 }
 
 TEST_F(Layer, ListsTheSystemsControllersAsTheyAreThenTheKeyboardStick)
@@ -108,9 +106,9 @@ TEST_F(Layer, ListsTheSystemsControllersAsTheyAreThenTheKeyboardStick)
         EXPECT_TRUE(IsEqualGUID(listing.devices[i].guidInstance, instance));
     }
     EXPECT_FALSE(IsEqualGUID(listing.devices[2].guidProduct, listing.devices[0].guidProduct));
-    EXPECT_NE(ReadFile(journal).find("DirectInput.EnumDevices class=4 flags=0x00000001 reported=2 -> 0x00000000"),
+    EXPECT_NE(ReadWholeFile(journal).find("DirectInput.EnumDevices class=4 flags=0x00000001 reported=2 -> 0x00000000"),
               std::string::npos)
-        << ReadFile(journal);
+        << ReadWholeFile(journal);
 }
 
 TEST_F(Layer, KeyboardStickOnlyWhereGamePadsAreAskedForAndNotAfterAStop)
@@ -141,16 +139,12 @@ TEST_F(Layer, KeyboardStickOnlyWhereGamePadsAreAskedForAndNotAfterAStop)
 // arguments, and its state comes back as it gave it.
 TEST_F(Layer, SystemControllerServedAsItIs)
 {
-    const std::string stateFile = Environment("VPAD_STATE_FILE");
+    const std::string stateFile = EnvironmentValue("VPAD_STATE_FILE");
     ASSERT_FALSE(stateFile.empty());
     std::ofstream(stateFile) << "-600 400 0 1\n";
     CJoyPad pad;
-    ASSERT_EQ(pad.Create(GetModuleHandleA(nullptr)), DI_OK);
-    pad.EnumJoysticks();
-    ASSERT_EQ(pad.GetDeviceCount(), 3);
     CTopLevelWindow window;
-    window.BringToFront();
-    ASSERT_TRUE(pad.CreateJoyDevice(0, window.Get(), DISCL_EXCLUSIVE | DISCL_FOREGROUND));
+    ASSERT_NO_FATAL_FAILURE(Open(pad, 0, window));
     EXPECT_EQ(pad.Acquire(), DI_OK);
     EXPECT_EQ(pad.Poll(), DI_OK);
     ASSERT_EQ(pad.ReadState(), DI_OK);
@@ -158,7 +152,7 @@ TEST_F(Layer, SystemControllerServedAsItIs)
     EXPECT_EQ(pad.GetState().lY, 400);
     EXPECT_EQ(pad.GetState().rgbButtons[1], 0x80);
 
-    std::string lines = ReadFile(journal);
+    std::string lines = ReadWholeFile(journal);
     char hwnd[16];
     std::snprintf(hwnd, sizeof(hwnd), "0x%08lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window.Get())));
     for (const std::string& call :
@@ -175,12 +169,8 @@ TEST_F(Layer, SystemControllerServedAsItIs)
 TEST_F(Layer, KeyboardStickOpensAndRestsCentred)
 {
     CJoyPad pad;
-    ASSERT_EQ(pad.Create(GetModuleHandleA(nullptr)), DI_OK);
-    pad.EnumJoysticks();
-    ASSERT_EQ(pad.GetDeviceCount(), 3);
     CTopLevelWindow window;
-    window.BringToFront();
-    ASSERT_TRUE(pad.CreateJoyDevice(2, window.Get(), DISCL_EXCLUSIVE | DISCL_FOREGROUND));
+    ASSERT_NO_FATAL_FAILURE(Open(pad, 2, window));
     ASSERT_EQ(pad.Acquire(), DI_OK);
     ASSERT_EQ(pad.ReadState(), DI_OK);
     EXPECT_EQ(pad.GetState().lX, 0);
@@ -188,7 +178,7 @@ TEST_F(Layer, KeyboardStickOpensAndRestsCentred)
     EXPECT_EQ(pad.GetState().rgbButtons[0], 0);
     EXPECT_EQ(pad.GetState().rgbButtons[1], 0);
     // Nothing about the keyboard stick reaches the system's DirectInput.
-    EXPECT_EQ(ReadFile(journal).find("CreateDevice"), std::string::npos) << ReadFile(journal);
+    EXPECT_EQ(ReadWholeFile(journal).find("CreateDevice"), std::string::npos) << ReadWholeFile(journal);
 }
 
 } // namespace
