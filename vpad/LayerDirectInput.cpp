@@ -8,6 +8,9 @@ namespace vpad {
 namespace {
 
 const int KEYBOARD_STICK = 0;
+// An instance GUID of the layer's own: the virtual controller's, which may be the system's in tests,
+// would make the layer take the system's first controller for the keyboard stick.
+const GUID KEYBOARD_STICK_INSTANCE = {0x7E1D4B49, 0xD1A0, 0x11EE, {0x80, 0x00, 'K', 'E', 'Y', 'S', 'T', 'K'}};
 
 // The program's callback and whether it asked to stop, while the system lists its controllers.
 struct Enumeration
@@ -38,8 +41,7 @@ CLayerDirectInput::~CLayerDirectInput()
 
 bool CLayerDirectInput::IsKeyboardStick(REFGUID rguid)
 {
-    return IsEqualGUID(rguid, CVirtualDirectInput::InstanceGuid(KEYBOARD_STICK)) ||
-           IsEqualGUID(rguid, KEYBOARD_STICK_PRODUCT);
+    return IsEqualGUID(rguid, KEYBOARD_STICK_INSTANCE) || IsEqualGUID(rguid, KEYBOARD_STICK_PRODUCT);
 }
 
 HRESULT STDMETHODCALLTYPE CLayerDirectInput::QueryInterface(REFIID riid, void** ppvObject)
@@ -95,6 +97,7 @@ HRESULT STDMETHODCALLTYPE CLayerDirectInput::EnumDevices(DWORD dwDevType, LPDIEN
         return hr;
     DIDEVICEINSTANCEA instance =
         CVirtualDirectInput::DeviceRecord(KEYBOARD_STICK, CVirtualPad::Instance().Settings().controllers.front());
+    instance.guidInstance = KEYBOARD_STICK_INSTANCE;
     lpCallback(&instance, pvRef);
     return hr;
 }

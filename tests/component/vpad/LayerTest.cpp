@@ -106,9 +106,28 @@ TEST_F(Layer, ListsTheSystemsControllersAsTheyAreThenTheKeyboardStick)
         EXPECT_TRUE(IsEqualGUID(listing.devices[i].guidInstance, instance));
     }
     EXPECT_FALSE(IsEqualGUID(listing.devices[2].guidProduct, listing.devices[0].guidProduct));
-    EXPECT_NE(ReadWholeFile(journal).find("DirectInput.EnumDevices class=4 flags=0x00000001 reported=2 -> 0x00000000"),
+    // The keyboard stick is attached; asked of the system's, the answer is the system's own.
+    EXPECT_EQ(di->GetDeviceStatus(listing.devices[2].guidInstance), DI_OK);
+    EXPECT_EQ(di->GetDeviceStatus(listing.devices[0].guidInstance), E_NOTIMPL);
+    // Each controller opens by its instance GUID too: the system's by the system.
+    for (const DIDEVICEINSTANCEA& device : listing.devices)
+    {
+        SCOPED_TRACE(device.tszProductName);
+        IDirectInputDevice8A* opened = nullptr;
+        ASSERT_EQ(di->CreateDevice(device.guidInstance, &opened, nullptr), DI_OK);
+        EXPECT_EQ(opened->Release(), 0u);
+    }
+    const std::string lines = ReadWholeFile(journal);
+    EXPECT_NE(lines.find("DirectInput.CreateDevice guid={7E1D0000-D1A0-11EE-8000-56504144494E} pad=0 -> 0x00000000"),
               std::string::npos)
-        << ReadWholeFile(journal);
+        << lines;
+    EXPECT_NE(lines.find("DirectInput.CreateDevice guid={7E1D0001-D1A0-11EE-8000-56504144494E} pad=1 -> 0x00000000"),
+              std::string::npos)
+        << lines;
+    EXPECT_EQ(lines.find("CreateDevice guid={7E1D4B49"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("DirectInput.EnumDevices class=4 flags=0x00000001 reported=2 -> 0x00000000"),
+              std::string::npos)
+        << lines;
 }
 
 TEST_F(Layer, KeyboardStickOnlyWhereGamePadsAreAskedForAndNotAfterAStop)
