@@ -48,6 +48,7 @@ endfunction()
 # the other's file in the download.
 set(DREVON_DOCS
   docs/guide.md . README.txt
+  docs/guide.ja.md . README-ja.txt
   CHANGELOG.md . RELEASE-NOTES.txt
   docs/diy-unit.md docs diy-unit.txt
   docs/zantry.md docs zantry.txt)
@@ -100,10 +101,12 @@ drevon_package_file(${DREVON_LICENSE} . LICENSE.txt)
 drevon_package_file($<TARGET_FILE:Drevon> own-units Drevon.exe)
 drevon_package_file($<TARGET_FILE:ZantryLib> own-units ZantryLib.DLL)
 drevon_package_file(${DREVON_OWN_UNITS_INI} own-units ZantryLib.ini)
+drevon_package_file($<TARGET_FILE:drevon_dinput8> own-units dinput8.dll)
 drevon_package_file($<TARGET_FILE:Drevon> simulator Drevon.exe)
 drevon_package_file($<TARGET_FILE:ZantryLib> simulator ZantryLib.DLL)
 drevon_package_file($<TARGET_FILE:ZantryField> simulator ZantryField.exe)
 drevon_package_file(${DREVON_SIMULATOR_INI} simulator ZantryLib.ini)
+drevon_package_file($<TARGET_FILE:drevon_dinput8> simulator dinput8.dll)
 if(TARGET firmware_avr)
   drevon_package_file(${DREVON_FIRMWARE_HEX} firmware drevon-unit.hex)
 else()
@@ -145,6 +148,7 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Drevon)
 set(CPACK_MODULE_PATH ${CMAKE_SOURCE_DIR}/cmake/packaging)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/packaging/PerGenerator.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/packaging/FixTimes.cmake)
+set(CPACK_DREVON_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/cmake/packaging)
 set(CPACK_DREVON_ICON ${CMAKE_BINARY_DIR}/res/Drevon.ico)
 set(CPACK_DREVON_SOURCE_DATE_EPOCH ${DREVON_SOURCE_DATE_EPOCH})
 set(CPACK_DREVON_INSTALL_FILES ${DREVON_PACKAGE_INSTALL_FILES})

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes one of the docs (Markdown) as plain text for Notepad: CRLF line ends, paragraphs and list
 items wrapped at 80 columns, and a UTF-8 byte order mark when the text is not plain ASCII (the
-guide holds Japanese), so that Notepad reads it right.
+guide holds Japanese), so that Notepad reads it right. Japanese counts two columns a character,
+may break between any two of its characters (not before a closing mark), and its lines meet with no
+space when a paragraph's source lines are joined.
 
 Pictures go (a text cannot show them), tables become columns when they fit and a block per row
 when they do not, code keeps its lines, and the Markdown marks for emphasis and code go. A link
@@ -13,9 +15,32 @@ Usage: doc-text.py [--link DOC.md=NAME ...] [--version VERSION] SOURCE.md TARGET
 import argparse
 import re
 import textwrap
+import unicodedata
 
 WIDTH = 80
 UNBROKEN = "\x00"  # a space that wrapping keeps
+# Japanese marks and small kana that never begin a line; after a closing mark no space is needed.
+NO_LINE_START = "、。，．）」』！？：ーぁぃぅぇぉっゃゅょァィゥェォッャュョ"
+CLOSING = "、。）」』！？："
+NO_LINE_END = "（「『"
+
+
+def is_wide(char):
+    return unicodedata.east_asian_width(char) in "WF"
+
+
+def columns(text):
+    return sum(2 if is_wide(c) else 1 for c in text)
+
+
+def joined(lines):
+    """A paragraph's source lines as one: with a space between them, none between two Japanese ones
+    or after a Japanese closing mark."""
+    out = ""
+    for line in (l.strip() for l in lines):
+        close = out and line and is_wide(out[-1]) and (is_wide(line[0]) or out[-1] in CLOSING)
+        out += ("" if not out or close else " ") + line
+    return out
 
 
 def inline(text, links):
@@ -35,17 +60,49 @@ def inline(text, links):
 
 
 def wrap(text, first="", rest=""):
-    lines = textwrap.wrap(text, WIDTH, initial_indent=first, subsequent_indent=rest,
-                          break_long_words=False, break_on_hyphens=False) or [""]
+    if any(is_wide(c) for c in text):
+        lines = wrap_wide(text, first, rest)
+    else:
+        lines = textwrap.wrap(text, WIDTH, initial_indent=first, subsequent_indent=rest,
+                              break_long_words=False, break_on_hyphens=False) or [""]
     return [l.replace(UNBROKEN, " ") for l in lines]
+
+
+def wrap_wide(text, first, rest):
+    """Wraps text with Japanese in it: a line breaks at a space or beside a Japanese character."""
+    tokens = re.findall(r" +|[^ ]", text)
+    words = []  # a run of narrow characters, or one wide character; None for a space
+    for token in tokens:
+        if token.startswith(" "):
+            words.append(None)
+        elif is_wide(token) or not words or words[-1] is None or is_wide(words[-1][-1]):
+            words.append(token)
+        else:
+            words[-1] += token
+    lines, indent, line, spaced = [], first, [], False  # line: (gap, word) pairs
+    for word in words:
+        if word is None:
+            spaced = bool(line)
+            continue
+        gap = " " if spaced else ""
+        if line and columns(indent + "".join(g + w for g, w in line) + gap + word) > WIDTH:
+            # A mark that cannot begin a line takes the character before it along, and an opening
+            # mark goes with what it opens.
+            bound = word[0] in NO_LINE_START or line[-1][1] in NO_LINE_END
+            carried = line.pop() if bound and len(line) > 1 and not gap else None
+            lines.append(indent + "".join(g + w for g, w in line))
+            indent, line, gap = rest, [("", carried[1])] if carried else [], gap if carried else ""
+        line.append((gap, word))
+        spaced = False
+    return lines + [indent + "".join(g + w for g, w in line)]
 
 
 def table(rows, links):
     cells = [[inline(c.strip(), links).replace(UNBROKEN, " ") for c in row.strip().strip("|").split("|")]
              for row in rows if not re.fullmatch(r"\|[-| :]+\|", row.strip())]
-    widths = [max(len(r[i]) for r in cells if i < len(r)) for i in range(len(cells[0]))]
+    widths = [max(columns(r[i]) for r in cells if i < len(r)) for i in range(len(cells[0]))]
     if sum(widths) + 2 * (len(widths) - 1) <= WIDTH:
-        out = ["  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip() for r in cells]
+        out = ["  ".join(c + " " * (w - columns(c)) for c, w in zip(r, widths)).rstrip() for r in cells]
         return out[:1] + ["  ".join("-" * w for w in widths)] + out[1:]
     out = []
     for row in cells[1:]:
@@ -98,18 +155,18 @@ def render(lines, links):
         elif kind == "heading":
             level, title = re.match(r"(#+)\s+(.*)", block[0]).groups()
             title = inline(title, links).replace(UNBROKEN, " ")
-            out += [title, ("=" if len(level) == 1 else "-") * len(title)]
+            out += [title, ("=" if len(level) == 1 else "-") * columns(title)]
         elif kind == "item":
             mark = re.match(r"\s*((-|\d+\.) )", block[0]).group(1)
             indent = " " * (len(block[0]) - len(block[0].lstrip()))
-            text = " ".join(l.strip() for l in block)[len(mark):]
+            text = joined(block)[len(mark):]
             out += wrap(inline(text, links), indent + mark, indent + " " * len(mark))
         elif kind == "text":
             if all(re.fullmatch(r"!\[[^\]]*\]\([^)]*\)", l.strip()) for l in block):
                 if out and not out[-1]:
                     out.pop()  # a picture's paragraph goes with the blank line before it
                 continue
-            out += wrap(inline(" ".join(l.strip() for l in block), links))
+            out += wrap(inline(joined(block), links))
         else:
             out.append("")
     return out

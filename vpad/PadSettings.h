@@ -16,6 +16,8 @@ const int MAX_CONTROLLERS = 32;
 const size_t MAX_NAME_BYTES = 259;
 // Controller 0's name when the keyboard drives it, unless VPAD_NAMES gives one: it tells the keys.
 const char* const KEYBOARD_STICK_NAME = "Keyboard stick (arrows, Z boost, X stop)";
+// The keyboard stick's product GUID in the layer, where it is listed beside the system's controllers.
+const GUID KEYBOARD_STICK_PRODUCT = {0x7E1D4B42, 0xD1A0, 0x11EE, {0x80, 0x00, 'K', 'E', 'Y', 'S', 'T', 'K'}};
 
 struct Controller
 {

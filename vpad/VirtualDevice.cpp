@@ -1,7 +1,7 @@
 #include "vpad/VirtualDevice.h"
 
 #include "vpad/KeyboardStick.h"
-#include "vpad/VirtualDirectInput.h"
+#include "vpad/DeviceOwner.h"
 #include "vpad/VirtualPad.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ std::string Hex(unsigned long long value, int digits)
 
 } // namespace
 
-CVirtualDevice::CVirtualDevice(CVirtualDirectInput* pParent, int nPad)
+CVirtualDevice::CVirtualDevice(CDeviceOwner* pParent, int nPad)
     : m_pParent(pParent),
       m_nPad(nPad),
       m_cRef(1),

@@ -6,14 +6,14 @@
 
 namespace vpad {
 
-class CVirtualDirectInput;
+class CDeviceOwner;
 
 // The virtual IDirectInputDevice8A of one controller: standard joystick format, one axis range,
 // the cooperative rules for acquisition, and the state from the virtual pad's source.
 class CVirtualDevice final : public IDirectInputDevice8A
 {
 public:
-    CVirtualDevice(CVirtualDirectInput* pParent, int nPad);
+    CVirtualDevice(CDeviceOwner* pParent, int nPad);
     CVirtualDevice(const CVirtualDevice&) = delete;
     CVirtualDevice& operator=(const CVirtualDevice&) = delete;
 
@@ -67,7 +67,7 @@ private:
     HRESULT SetRange(LPCDIPROPHEADER pdiph);
     void FillState(DIJOYSTATE2& state) const;
 
-    CVirtualDirectInput* m_pParent; // holds a reference
+    CDeviceOwner* m_pParent; // holds a reference
     int m_nPad;
     ULONG m_cRef;
     bool m_bFormatSet;

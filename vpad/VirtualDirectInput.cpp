@@ -28,6 +28,21 @@ GUID CVirtualDirectInput::InstanceGuid(int index)
         0x7E1D0000ul + static_cast<unsigned long>(index), 0xD1A0, 0x11EE, {0x80, 0x00, 'V', 'P', 'A', 'D', 'I', 'N'}};
 }
 
+DIDEVICEINSTANCEA CVirtualDirectInput::DeviceRecord(int index, const Controller& controller)
+{
+    DIDEVICEINSTANCEA instance;
+    std::memset(&instance, 0, sizeof(instance));
+    instance.dwSize = sizeof(instance);
+    instance.guidInstance = InstanceGuid(index);
+    instance.guidProduct = controller.guidProduct;
+    instance.dwDevType = DI8DEVTYPE_GAMEPAD | (DI8DEVTYPEGAMEPAD_STANDARD << 8) | DIDEVTYPE_HID;
+    std::strncpy(instance.tszInstanceName, controller.productName.c_str(), MAX_PATH - 1);
+    std::strncpy(instance.tszProductName, controller.productName.c_str(), MAX_PATH - 1);
+    instance.wUsagePage = 0x01; // generic desktop
+    instance.wUsage = 0x05;     // game pad
+    return instance;
+}
+
 ULONG CVirtualDirectInput::ReleaseReference()
 {
     ULONG count = --m_cRef;
@@ -118,16 +133,7 @@ HRESULT STDMETHODCALLTYPE CVirtualDirectInput::EnumDevices(DWORD dwDevType, LPDI
         std::vector<Controller> controllers = pad.Settings().controllers;
         for (int i = 0; i < static_cast<int>(controllers.size()); ++i)
         {
-            DIDEVICEINSTANCEA instance;
-            std::memset(&instance, 0, sizeof(instance));
-            instance.dwSize = sizeof(instance);
-            instance.guidInstance = InstanceGuid(i);
-            instance.guidProduct = controllers[i].guidProduct;
-            instance.dwDevType = DI8DEVTYPE_GAMEPAD | (DI8DEVTYPEGAMEPAD_STANDARD << 8) | DIDEVTYPE_HID;
-            std::strncpy(instance.tszInstanceName, controllers[i].productName.c_str(), MAX_PATH - 1);
-            std::strncpy(instance.tszProductName, controllers[i].productName.c_str(), MAX_PATH - 1);
-            instance.wUsagePage = 0x01; // generic desktop
-            instance.wUsage = 0x05;     // game pad
+            DIDEVICEINSTANCEA instance = DeviceRecord(i, controllers[i]);
             ++reported;
             if (lpCallback(&instance, pvRef) == DIENUM_STOP)
                 break;

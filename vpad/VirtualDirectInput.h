@@ -1,11 +1,13 @@
 #pragma once
 
+#include "vpad/DeviceOwner.h"
 #include "vpad/DirectInput.h"
+#include "vpad/PadSettings.h"
 
 namespace vpad {
 
 // The virtual IDirectInput8A: enumerates the configured controllers and creates their devices.
-class CVirtualDirectInput final : public IDirectInput8A
+class CVirtualDirectInput final : public IDirectInput8A, public CDeviceOwner
 {
 public:
     CVirtualDirectInput();
@@ -13,10 +15,13 @@ public:
     CVirtualDirectInput& operator=(const CVirtualDirectInput&) = delete;
 
     static GUID InstanceGuid(int index);
+    // Controller index as EnumDevices reports it.
+    static DIDEVICEINSTANCEA DeviceRecord(int index, const Controller& controller);
 
-    // References held by this object's devices, kept out of the journal.
-    void HoldForDevice() { ++m_cRef; }
-    void DropForDevice();
+    void HoldForDevice() override { ++m_cRef; }
+    void DropForDevice() override;
+    // The classes and flags of an enumeration that lists game pads without force feedback.
+    static bool EnumeratesGamepads(DWORD dwDevType, DWORD dwFlags);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -40,7 +45,6 @@ public:
 private:
     ~CVirtualDirectInput();
     ULONG ReleaseReference();
-    static bool EnumeratesGamepads(DWORD dwDevType, DWORD dwFlags);
 
     ULONG m_cRef;
 };

@@ -18,7 +18,7 @@ CVirtualPad::CVirtualPad()
 
 void CVirtualPad::Reset()
 {
-    m_settings = ReadPadSettingsFromEnvironment();
+    m_settings = StartingPadSettings();
     m_calls.fill(0);
     m_memoryState = PadState();
     m_fileState = PadState();

@@ -48,4 +48,8 @@ private:
     int m_liveObjects = 0;
 };
 
+// The settings the pad starts from and Reset returns to, defined by the form that is linked: the
+// environment's for tests and demos, the keyboard stick's alone for the layer.
+PadSettings StartingPadSettings();
+
 } // namespace vpad

@@ -5,14 +5,18 @@ import glob
 import os
 import re
 import struct
+import unicodedata
 
 from rig.rules import expected_rows, plan
 from rig.view import BANDS, MAIN_TITLE
 
 # In the zip's order: each folder's files sorted, then its folders.
-FILES = ["Drevon.exe", "DrevonStart.exe", "LICENSE.txt", "README.txt", "RELEASE-NOTES.txt", "docs/diy-unit.txt", "docs/zantry.txt",
-         "firmware/drevon-unit.hex", "own-units/Drevon.exe", "own-units/ZantryLib.DLL", "own-units/ZantryLib.ini",
-         "simulator/Drevon.exe", "simulator/ZantryField.exe", "simulator/ZantryLib.DLL", "simulator/ZantryLib.ini"]
+FILES = ["Drevon.exe", "DrevonStart.exe", "LICENSE.txt", "README-ja.txt", "README.txt", "RELEASE-NOTES.txt",
+         "docs/diy-unit.txt", "docs/zantry.txt", "firmware/drevon-unit.hex", "own-units/Drevon.exe",
+         "own-units/ZantryLib.DLL", "own-units/ZantryLib.ini", "own-units/dinput8.dll", "simulator/Drevon.exe",
+         "simulator/ZantryField.exe", "simulator/ZantryLib.DLL", "simulator/ZantryLib.ini", "simulator/dinput8.dll"]
+# The controller the layer in the own-units and simulator folders adds after the system's.
+KEYBOARD_NAME = "Keyboard stick (arrows, Z boost, X stop)"
 # The loader's STATUS_DLL_NOT_FOUND (0xC0000135), as Wine's exit status gives its low byte.
 DLL_NOT_FOUND_EXIT = 0x35
 
@@ -133,8 +137,16 @@ def check_texts(read):
         assert data.startswith(b"\xef\xbb\xbf") == (not text.isascii()), "%s starts with a BOM" % name
         texts[name] = text
     readme = texts["README.txt"]
-    long_lines = [l for l in readme.splitlines() if len(l) > 80]
-    assert long_lines == [], "README.txt's lines longer than 80 characters"
+    for name in ("README.txt", "README-ja.txt"):
+        # A Japanese character takes two columns.
+        long_lines = [l for l in texts[name].splitlines()
+                      if sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in l) > 80]
+        assert long_lines == [], "%s's lines wider than 80 columns" % name
+        # Both guides give the keyboard stick's keys and the lines that start Drevon under Wine.
+        for needed in [KEYBOARD_NAME, "LANG=ja_JP.UTF-8 WINEDLLOVERRIDES=dinput8=n,b wine Drevon.exe",
+                       'menu="C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"',
+                       'LANG=ja_JP.UTF-8 wine start /wait "$menu\\Drevon (simulated units).lnk"']:
+            assert needed in " ".join(texts[name].split()), "%s says %r" % (name, needed)
     for needed in [r"setup\.exe /S", r"setup\.exe /S /D=C:\\", r"Uninstall\.exe\"? /S", r"certutil -hashfile \S+ SHA256",
                    r"Get-FileHash \S+"]:
         assert re.search(needed, readme), "README.txt says %r" % needed

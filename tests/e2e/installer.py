@@ -1,19 +1,22 @@
 """The installer in a fresh prefix, silent as an administrator's script runs it: its files, its three
-Start-menu entries and its registration; the installed programs; a reinstall that replaces the
-install, silent and clicked through; an uninstall that takes away what it installed, and only that."""
+Start-menu entries, its registration and Wine's override; the installed programs, the simulator's
+entry driven by keys; a reinstall that replaces the install, silent and clicked through in English
+and Japanese; an uninstall that takes away what it installed, and only that."""
 
 import os
 import re
 import shutil
+import time
 
 import pytest
 
-from download import (DLL_NOT_FOUND_EXIT, FILES, check_simulator_drives_four_units, check_without_library, files_under,
-                      package_file)
+from download import (DLL_NOT_FOUND_EXIT, FILES, KEYBOARD_NAME, check_simulator_drives_four_units,
+                      check_without_library, files_under, package_file)
 from rig.checks import wait_until
-from rig.prefix import windows_path
+from rig.prefix import ROOT, windows_path
 from rig.rules import expected_rows
-from rig.view import BANDS, IDOK, box_text, ok_button
+from rig.journals import Journal
+from rig.view import BANDS, IDOK, MAIN_TITLE, box_text, ok_button
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drevon"
 MENU = ("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs")
@@ -26,9 +29,23 @@ TOOLS_PATH = "C:\\" + "\\".join(TOOLS)
 OTHER = ("Other", "Drevon")
 
 
+# The rig runs Wine in Japanese; these runs are an English system's, whose installer speaks English.
+ENGLISH = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+WINE_OVERRIDES = r"HKCU\Software\Wine\AppDefaults\Drevon.exe\DllOverrides"
+
+
 def wine(prefix, argv, timeout=60):
     # Wine's menu builder would put the entries into the real desktop's menus.
-    return prefix.run(argv, timeout=timeout, WINEDLLOVERRIDES="winemenubuilder.exe=d")
+    return prefix.run(argv, timeout=timeout, WINEDLLOVERRIDES="winemenubuilder.exe=d", **ENGLISH)
+
+
+def dinput8_override(prefix):
+    """Wine's DLL override for dinput8 in programs named Drevon.exe, or None."""
+    out = prefix.run(["reg", "query", WINE_OVERRIDES, "/v", "dinput8"])
+    if out.returncode != 0:
+        return None
+    parts = [l.split(None, 2) for l in out.stdout.decode("utf-8", errors="replace").splitlines()]
+    return next((p[2] for p in parts if len(p) == 3 and p[0] == "dinput8"), None)
 
 
 def registration(prefix):
@@ -102,35 +119,48 @@ def uninstall_silently(case, folder, _version=None):
                30, "the uninstall to finish")
 
 
-def users_library_message(view):
-    """The window, of those the uninstaller shows, that says the user's library stays."""
-    for w in view.windows:
-        if w["visible"] and any("ZantryLib.DLL stays" in t for t in box_text(w)):
-            return w
-    return None
+def installer_text(language, name, **values):
+    """One of the installer's own texts in language (English, Japanese), as cmake/packaging gives
+    it, with values for its variables ("INSTDIR", "{DREVON_VERSION}")."""
+    with open(os.path.join(ROOT, "cmake", "packaging", language + ".nsh"), encoding="utf-8") as f:
+        script = f.read().replace("\\\n", "")
+    text = re.search(r'^LangString %s \S+ "(.*)"$' % name, script, re.M).group(1)
+    text = text.replace("$\\r$\\n", "\n").replace('$\\"', '"')
+    for variable, value in values.items():
+        text = text.replace("$" + variable, value)
+    return text
 
 
-def uninstall_by_hand(case, folder, version):
+# The uninstaller's caption (the name, the word, the page's subcaption: a space) and buttons.
+UNINSTALLER = {"English": ("Drevon %s Uninstall ", "&Uninstall", "&Close", ENGLISH),
+               "Japanese": ("Drevon %s アンインストール ", "ｱﾝｲﾝｽﾄｰﾙ(&U)", "閉じる(&C)", {})}
+
+
+def uninstall_by_hand(case, folder, version, language="English"):
     """A user runs the uninstaller and clicks through it: it says that the maker's library stays."""
-    # The window's caption is the name, the word and the page's subcaption, a space.
-    __tracebackhide__ = True
-    app = case.start_program(os.path.join(folder, "Uninstall.exe"), "Drevon %s Uninstall " % version,
-                             "uninstall.log")
+    title, uninstall, close, env = UNINSTALLER[language]
+    app = case.start_program(os.path.join(folder, "Uninstall.exe"), title % version, "uninstall.log", **env)
+    # The folder as the uninstaller was started: by the rig, through Wine's Z: drive.
+    message = installer_text(language, "DREVON_LIBRARY_STAYS", INSTDIR=windows_path(folder))
 
     def next_button(text):
         return lambda v: v.control(IDOK) is not None and v.control(IDOK)["text"] == text
 
-    app.wait_view(next_button("&Uninstall"), 20, "the uninstaller's confirm page")
+    def message_box(view):
+        return next((w for w in view.windows if w["visible"] and box_text(w) == [message]), None)
+
+    app.wait_view(next_button(uninstall), 20, "the uninstaller's confirm page")
+    app.desktop.window_screenshot(title % version, case.file("uninstall-page-%s.png" % language))
     app.click_control(IDOK)
-    box = users_library_message(app.wait_view(users_library_message, 20, "the message about ZantryLib.DLL"))
-    # The folder as the uninstaller was started: by the rig, through Wine's Z: drive.
-    assert (box_text(box) == ["ZantryLib.DLL stays in %s: it is the transmitter maker's library, which "
-        "Drevon did not install. Delete it yourself if you no longer need it."
-        % windows_path(folder)]), "the message"
+    box = message_box(app.wait_view(message_box, 20, "the message about ZantryLib.DLL"))
     app.click(*ok_button(box))
-    app.wait_view(next_button("&Close"), 20, "the finished page")
+    app.wait_view(next_button(close), 20, "the finished page")
     app.click_control(IDOK)
     wait_until(lambda: not app.view().found, 10, "the uninstaller to close")
+
+
+def uninstall_by_hand_in_japanese(case, folder, version):
+    uninstall_by_hand(case, folder, version, "Japanese")
 
 
 def test_silent_install_places_files_menu_and_registration(group, setup_exe, installed):
@@ -142,6 +172,7 @@ def test_silent_install_places_files_menu_and_registration(group, setup_exe, ins
             link = f.read()
         for what in ["%s\\%s" % (TOOLS_PATH, target), description.replace("%s", TOOLS_PATH)]:
             assert what.encode() in link or what.encode("utf-16-le") in link, "%s holds %r" % (entry, what)
+    assert dinput8_override(prefix) == "native,builtin", "Wine's dinput8 override for Drevon.exe"
     values = registration(prefix)
     assert values is not None, "the uninstaller is registered"
     size_kib = sum(os.path.getsize(os.path.join(installed, f)) for f in files_under(installed)) // 1024
@@ -154,6 +185,34 @@ def test_silent_install_places_files_menu_and_registration(group, setup_exe, ins
 
 def test_installed_simulator_drives_four_units(drevon, installed):
     check_simulator_drives_four_units(drevon, installed)
+
+
+def test_simulator_entry_drives_by_keys(case, installed):
+    """The simulator's Start-menu entry, started as the guide says under Wine: the override the
+    installer set makes Wine take the layer beside it, whose keyboard stick is the only controller
+    (the system's DirectInput here lists none), and the arrow keys drive all four units."""
+    journal = Journal(case.file("zantry.log"))
+    start = case.prefix.drive_c("windows", "system32", "start.exe")
+    entry = "C:\\" + "\\".join(MENU) + "\\Drevon (simulated units).lnk"
+    app = case.start_program(start, MAIN_TITLE, "drevon.log", args=["/wait", entry], journal=journal,
+                             VPAD_COUNT="0", ZANTRY_JOURNAL=windows_path(journal.path),
+                             WINEDLLOVERRIDES="winemenubuilder.exe=d")
+    try:
+        view = app.wait_main()
+        assert view.joy_name == KEYBOARD_NAME, "the controller's name"
+        mark = journal.mark()
+        app.desktop.xdotool("keydown", "Up")
+        time.sleep(1.0)
+        app.desktop.xdotool("keyup", "Up")
+        time.sleep(0.3)
+        sent = {(band, kind, value) for _, band, kind, value in journal.sends(mark)}
+        assert sent == {(band, kind, 0) for band in BANDS for kind in ("boost", "command")}, (
+            "what Up sent to the four units")
+        app.quiet_for(1.0, "the keys let go")
+    finally:
+        # Drevon is start's child, outside the rig's process group: closed here, or its files stay locked.
+        if app.close():
+            wait_until(lambda: not app.view().found, 20, "Drevon to close")
 
 
 def test_installed_program_without_library(case, installed):
@@ -212,37 +271,48 @@ def test_silent_reinstall_replaces_the_install(case, installed, install, args, f
         os.rmdir(installed)
 
 
-def finish_page_text(group, folder):
-    """The last page's text as the installer was made with it, for folder. The probe reports a
-    window's own controls, and an NSIS page is a dialog inside the installer's window, so the text
-    is read from the script CPack gave makensis (what the page shows is in finish-page.png)."""
-    with open(os.path.join(group.build, "package", "_CPack_Packages", "win32", "NSIS", "project.nsi"),
-              encoding="utf-8") as f:
-        script = f.read().replace("\\\n", "")
-    text = re.search(r'^!define MUI_FINISHPAGE_TEXT "(.*)"$', script, re.M).group(1)
-    return text.replace("$\\r$\\n", "\n").replace('$\\"', '"').replace("$INSTDIR", folder)
+def finish_page_text(language, version, folder):
+    """The last page's text in language for folder. The probe reports a window's own controls, and
+    an NSIS page is a dialog inside the installer's window, so the text is read from the
+    installer's texts (what the page shows is in finish-page.png)."""
+    return installer_text(language, "DREVON_FINISH_TEXT", INSTDIR=folder, **{"{DREVON_VERSION}": version})
 
 
-def test_reinstall_by_hand_offers_the_installed_folder(case, group, setup_exe, installed):
+# The installer's caption (the name, the word, the page's subcaption: a space), its buttons on the
+# folder page and the last page, and what the last page says, on an English and a Japanese system.
+INSTALLER = {
+    "English": ("Drevon %s Setup ", "&Install", "&Finish", ENGLISH, "",
+                ["Drevon {version} is in {folder}.",
+                 "copy the maker's ZantryLib.DLL into that folder, beside Drevon.exe",
+                 'Until then, start "Drevon (simulated units)"', 'start "Drevon (own units)"']),
+    "Japanese": ("Drevon %s セットアップ ", "インストール(&I)", "完了(&F)", {}, "-ja",
+                 ["Drevon {version} は {folder} にあります。", "ZantryLib.DLL", '"Drevon (simulated units)"',
+                  '"Drevon (own units)"']),
+}
+
+
+@pytest.mark.parametrize("language", ["English", "Japanese"])
+def test_reinstall_by_hand_offers_the_installed_folder(case, group, setup_exe, installed, language):
     """A user runs the next installer: it offers the installed folder and installs there, and its
-    last page says where the maker's library goes and which entry to start until then."""
+    last page says where the maker's library goes and which entry to start until then; in Japanese
+    on a Japanese system (the rig's locale), in English on an English one."""
     path, version = setup_exe
-    title = "Drevon %s Setup " % version  # the name, the word and the page's subcaption, a space
-    app = case.start_program(path, title, "setup.log", WINEDLLOVERRIDES="winemenubuilder.exe=d")
+    title, install, finish, env, suffix, words = INSTALLER[language]
+    title %= version
+    app = case.start_program(path, title, "setup.log", WINEDLLOVERRIDES="winemenubuilder.exe=d", **env)
 
     def button(text):
         return lambda v: v.control(IDOK) is not None and v.control(IDOK)["text"] == text
 
-    app.wait_view(button("&Install"), 20, "the folder page")
-    app.desktop.window_screenshot(title, case.file("folder-page.png"))
+    app.wait_view(button(install), 20, "the folder page")
+    app.desktop.window_screenshot(title, case.file("folder-page%s.png" % suffix))
     app.click_control(IDOK)
-    app.wait_view(button("&Finish"), 60, "the last page")
-    app.desktop.window_screenshot(title, case.file("finish-page.png"))
-    said = finish_page_text(group, TOOLS_PATH)
-    for words in ["Drevon %s is in %s." % (version, TOOLS_PATH),
-                  "copy the maker's ZantryLib.DLL into that folder, beside Drevon.exe",
-                  'Until then, start "Drevon (simulated units)"', 'start "Drevon (own units)"']:
-        assert words in said, "the last page says %r: %r" % (words, said)
+    app.wait_view(button(finish), 60, "the last page")
+    app.desktop.window_screenshot(title, case.file("finish-page%s.png" % suffix))
+    said = finish_page_text(language, version, TOOLS_PATH)
+    for w in words:
+        w = w.format(version=version, folder=TOOLS_PATH)
+        assert w in said, "the last page says %r: %r" % (w, said)
     app.click_control(IDOK)
     wait_until(lambda: not app.view().found, 20, "the installer to close")
     assert files_under(installed) == sorted(FILES + ["Uninstall.exe"]), "files of the one copy, where it was"
@@ -251,7 +321,8 @@ def test_reinstall_by_hand_offers_the_installed_folder(case, group, setup_exe, i
 
 
 @pytest.mark.parametrize("uninstall", [pytest.param(uninstall_silently, id="silent"),
-                                       pytest.param(uninstall_by_hand, id="by_hand")])
+                                       pytest.param(uninstall_by_hand, id="by_hand"),
+                                       pytest.param(uninstall_by_hand_in_japanese, id="by_hand_in_japanese")])
 def test_uninstall_keeps_the_users_library(case, setup_exe, installed, uninstall):
     users = os.path.join(installed, "ZantryLib.DLL")
     with open(users, "wb") as f:
@@ -260,6 +331,7 @@ def test_uninstall_keeps_the_users_library(case, setup_exe, installed, uninstall
     assert registration(case.prefix) == None, "the registration after the uninstall"
     assert files_under(installed) == ["ZantryLib.DLL"], "what the uninstall leaves in the folder"
     assert menu_entries(case.prefix) == [], "Start-menu entries after the uninstall"
+    assert dinput8_override(case.prefix) == None, "Wine's dinput8 override after the uninstall"
     os.remove(users)
     os.rmdir(installed)
 
@@ -274,3 +346,4 @@ def test_default_install_then_uninstall_leaves_nothing(case, install):
     after = prefix_files(case.prefix)
     assert (sorted(set(after) - set(before)), sorted(set(before) - set(after))) == ([], []), (
         "files left behind by the uninstall, and files of the prefix it took away")
+

@@ -9,11 +9,11 @@ import zipfile
 
 import pytest
 
-from download import (FILES, check_hex_is_the_firmware, check_simulator_drives_four_units, check_texts,
+from download import (FILES, KEYBOARD_NAME, check_hex_is_the_firmware, check_simulator_drives_four_units, check_texts,
                       check_without_library, package_file)
 from rig.prefix import ROOT
 from rig.rules import expected_rows
-from rig.view import FIELD_TITLE
+from rig.view import FIELD_TITLE, NO_JOY_TEXT
 
 
 @pytest.fixture(scope="module")
@@ -115,6 +115,19 @@ def test_unpacked_own_units_folder(drevon, unpacked, edit, serial):
 
 def test_unpacked_simulator_drives_four_units(drevon, unpacked):
     check_simulator_drives_four_units(drevon, unpacked)
+
+
+@pytest.mark.parametrize("folder", ["own-units", "simulator"])
+@pytest.mark.parametrize("pads, faults, shown", [
+    pytest.param(1, None, "Virtual Pad 1", id="system_controller_first"),
+    pytest.param(0, None, KEYBOARD_NAME, id="keyboard_without_one"),
+    pytest.param(1, "DirectInput8Create", NO_JOY_TEXT, id="system_directinput_failing")])
+def test_unpacked_folder_adds_the_keyboard_stick(drevon, unpacked, folder, pads, faults, shown):
+    """Started as the guide's line for zip users does (WINEDLLOVERRIDES=dinput8=n,b), the layer
+    beside the program lists the system's controllers first, the keyboard stick after them; when
+    the system's DirectInput fails, so does the layer, and the program says it has no controller."""
+    app = drevon(exe=os.path.join(unpacked, folder, "Drevon.exe"), pads=pads, pad_faults=faults)
+    assert app.view().joy_name == shown, "the controller in use"
 
 
 def test_unpacked_settings_file_sets_the_units(drevon, unpacked):

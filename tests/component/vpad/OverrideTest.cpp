@@ -1,33 +1,20 @@
 // Runs against whichever dinput8.dll Wine loads: with the override in force, the virtual one.
 #include "joypad/JoyPad.h"
+#include "tests/support/EnvironmentFiles.h"
 #include "tests/support/TopLevelWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 TEST(VirtualDirectInputOverride, ProgramLinkedToTheSystemImportLibraryGetsTheVirtualControllers)
 {
-    const std::string stateFile = Environment("VPAD_STATE_FILE");
-    const std::string journal = Environment("VPAD_JOURNAL");
+    const std::string stateFile = EnvironmentValue("VPAD_STATE_FILE");
+    const std::string journal = EnvironmentValue("VPAD_JOURNAL");
     ASSERT_FALSE(stateFile.empty());
     ASSERT_FALSE(journal.empty());
     std::remove(journal.c_str());
@@ -64,7 +51,7 @@ TEST(VirtualDirectInputOverride, ProgramLinkedToTheSystemImportLibraryGetsTheVir
     EXPECT_EQ(pad.GetState().lX, 1000);
     EXPECT_EQ(pad.GetState().rgbButtons[0], 0x80);
 
-    std::string lines = ReadFile(journal);
+    std::string lines = ReadWholeFile(journal);
     EXPECT_NE(lines.find("DirectInput.EnumDevices class=4 flags=0x00000001 reported=2 -> 0x00000000\n"),
               std::string::npos)
         << lines;

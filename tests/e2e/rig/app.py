@@ -28,15 +28,16 @@ class Pad:
 
 class App:
     """One run of a program. host: what it runs with (processes, prefix, probe, desktop, file());
-    journal, pad_journal, pad: this run's, for Drevon."""
+    journal, pad_journal, pad: this run's, for Drevon; args: the program's arguments."""
 
-    def __init__(self, host, exe, title, env, log_name, journal=None, pad_journal=None, pad=None):
+    def __init__(self, host, exe, title, env, log_name, journal=None, pad_journal=None, pad=None, args=()):
         self.host = host
         self.desktop = host.desktop
         self.title = title
         self.journal, self.pad_journal, self.pad = journal, pad_journal, pad
         log = open(host.file(log_name), "ab")
-        self.proc = host.processes.start(["wine", windows_path(exe)], env, log, cwd=os.path.dirname(exe))
+        self.proc = host.processes.start(["wine", windows_path(exe)] + list(args), env, log,
+                                         cwd=os.path.dirname(exe))
 
     def _probe(self, *args, timeout=30):
         return self.host.prefix.run([windows_path(self.host.probe)] + [str(a) for a in args], timeout=timeout)

@@ -89,10 +89,10 @@ class Case:
         self.apps.append(app)
         return app
 
-    def start_program(self, exe, title, log_name, **env):
-        """Any program, its window titled title, in the prefix's environment with env added; Wine's
-        output goes to the case's file log_name."""
-        return self._start(App(self, exe, title, self.prefix.env(**env), log_name))
+    def start_program(self, exe, title, log_name, args=(), journal=None, **env):
+        """Any program with args, its window titled title, in the prefix's environment with env added;
+        Wine's output goes to the case's file log_name. journal: the stand-in's, when it is Drevon."""
+        return self._start(App(self, exe, title, self.prefix.env(**env), log_name, journal=journal, args=args))
 
     def start_fixture(self):
         """The rig's own dialog, shaped like the program's."""

@@ -1,0 +1,10 @@
+#include "vpad/VirtualPad.h"
+
+namespace vpad {
+
+PadSettings StartingPadSettings()
+{
+    return ReadPadSettingsFromEnvironment();
+}
+
+} // namespace vpad
