@@ -13,7 +13,8 @@ from rig.view import BANDS, MAIN_TITLE
 # In the zip's order: each folder's files sorted, then its folders.
 FILES = ["Drevon.exe", "DrevonStart.exe", "LICENSE.txt", "README.txt", "RELEASE-NOTES.txt", "docs/diy-unit.txt", "docs/zantry.txt",
          "firmware/drevon-unit.hex", "own-units/Drevon.exe", "own-units/ZantryLib.DLL", "own-units/ZantryLib.ini",
-         "simulator/Drevon.exe", "simulator/ZantryField.exe", "simulator/ZantryLib.DLL", "simulator/ZantryLib.ini"]
+         "own-units/ZantryNotice.exe", "simulator/Drevon.exe", "simulator/ZantryField.exe", "simulator/ZantryLib.DLL",
+         "simulator/ZantryLib.ini", "simulator/ZantryNotice.exe"]
 # The loader's STATUS_DLL_NOT_FOUND (0xC0000135), as Wine's exit status gives its low byte.
 DLL_NOT_FOUND_EXIT = 0x35
 
