@@ -23,19 +23,15 @@ int WINAPI WinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevious*/, LPSTR pArgu
         MessageBoxW(nullptr, ABOUT, CNoticeWindow::TITLE, MB_OK | MB_ICONINFORMATION);
         return 2;
     }
-    HANDLE hCaller = OpenProcess(SYNCHRONIZE, FALSE, nProcessId);
-    HANDLE hMapping = OpenFileMappingA(FILE_MAP_READ, FALSE, NoticeShareName(nProcessId).c_str());
-    if (hCaller == nullptr || hMapping == nullptr)
+    HANDLE hCaller = nullptr;
+    const NoticeShare* pShare = static_cast<const NoticeShare*>(
+        OpenCallerShare(nProcessId, NoticeShareName(nProcessId), sizeof(NoticeShare), hCaller));
+    if (pShare == nullptr)
         return 1; // the library's process has gone already
-    const NoticeShare* pShare =
-        static_cast<const NoticeShare*>(MapViewOfFile(hMapping, FILE_MAP_READ, 0, 0, sizeof(NoticeShare)));
-    if (pShare == nullptr || pShare->cbSize != sizeof(NoticeShare))
-        return 3; // not the library this program was built with
     const std::uint32_t nLength = pShare->nLength;
-    if (nLength > NOTICE_TEXT_SIZE)
-        return 3;
+    if (pShare->cbSize != sizeof(NoticeShare) || nLength > NOTICE_TEXT_SIZE)
+        return 3; // not the library this program was built with
     CNoticeWindow window(std::string(pShare->text, nLength));
     UnmapViewOfFile(pShare);
-    CloseHandle(hMapping);
     return window.Run(hCaller) ? 0 : 1;
 }

@@ -23,5 +23,5 @@ std::string NoticeText(const std::vector<std::string>& problems, std::size_t nRo
     std::size_t nShown = 0;
     while (text.size() + problems[nShown].size() + 1 + MORE_ROOM <= nRoom)
         text += problems[nShown++] + "\n";
-    return text + "ZantryLib: " + std::to_string(problems.size() - nShown) + " more problems are not shown here\n";
+    return text + "ZantryLib: problems not shown here: " + std::to_string(problems.size() - nShown) + "\n";
 }

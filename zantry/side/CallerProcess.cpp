@@ -1,7 +1,6 @@
 #include "CallerProcess.h"
 
 #include <cstdlib>
-#include <string>
 
 DWORD CallerProcessId(const char* pArguments)
 {
@@ -10,6 +9,18 @@ DWORD CallerProcessId(const char* pArguments)
         return 0;
     const unsigned long long nId = std::strtoull(text.c_str(), nullptr, 10);
     return nId <= 0xFFFFFFFFull ? static_cast<DWORD>(nId) : 0;
+}
+
+const void* OpenCallerShare(DWORD nProcessId, const std::string& name, std::size_t cbShare, HANDLE& hCaller)
+{
+    hCaller = OpenProcess(SYNCHRONIZE, FALSE, nProcessId);
+    HANDLE hMapping = OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str());
+    if (hCaller == nullptr || hMapping == nullptr)
+        return nullptr;
+    // The view keeps the memory for as long as it is mapped.
+    const void* pShare = MapViewOfFile(hMapping, FILE_MAP_READ, 0, 0, cbShare);
+    CloseHandle(hMapping);
+    return pShare;
 }
 
 void RunUntilCallerEnds(HANDLE hCaller, HWND hDialog)

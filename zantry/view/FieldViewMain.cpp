@@ -23,13 +23,12 @@ int WINAPI WinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevious*/, LPSTR pArgu
         MessageBoxA(nullptr, ABOUT, "Zantry field", MB_OK | MB_ICONINFORMATION);
         return 2;
     }
-    HANDLE hLibraryProcess = OpenProcess(SYNCHRONIZE, FALSE, nProcessId);
-    HANDLE hMapping = OpenFileMappingA(FILE_MAP_READ, FALSE, FieldShareName(nProcessId).c_str());
-    if (hLibraryProcess == nullptr || hMapping == nullptr)
+    HANDLE hLibraryProcess = nullptr;
+    const FieldShare* pShare = static_cast<const FieldShare*>(
+        OpenCallerShare(nProcessId, FieldShareName(nProcessId), sizeof(FieldShare), hLibraryProcess));
+    if (pShare == nullptr)
         return 1; // the library's process has gone already
-    const FieldShare* pShare =
-        static_cast<const FieldShare*>(MapViewOfFile(hMapping, FILE_MAP_READ, 0, 0, sizeof(FieldShare)));
-    if (pShare == nullptr || pShare->cbSize != sizeof(FieldShare))
+    if (pShare->cbSize != sizeof(FieldShare))
         return 3; // not the library this program was built with
     CFieldView view(pShare->snapshot);
     return view.Run(hLibraryProcess) ? 0 : 1;

@@ -15,13 +15,13 @@ TEST(NoticeShareTest, WholeLinesAsFarAsTheyFitThenHowManyMore)
     EXPECT_EQ("", NoticeText({}, 0));
 
     const std::string cut = NoticeText(problems, all.size() - 1);
-    EXPECT_EQ(problems[0] + "\n" + problems[1] + "\n" + "ZantryLib: 1 more problems are not shown here\n", cut);
+    EXPECT_EQ(problems[0] + "\n" + problems[1] + "\n" + "ZantryLib: problems not shown here: 1\n", cut);
     const std::vector<std::string> many(1000, "ZantryLib: x");
     const std::string room = NoticeText(many, 1000);
     EXPECT_LE(room.size(), 1000u);
     EXPECT_EQ(0u, room.find("ZantryLib: x\n"));
-    EXPECT_NE(std::string::npos, room.find("more problems are not shown here\n"));
-    EXPECT_EQ("ZantryLib: 1 more problems are not shown here\n", NoticeText({std::string(500, 'x')}, 200))
+    EXPECT_NE(std::string::npos, room.find("ZantryLib: problems not shown here: "));
+    EXPECT_EQ("ZantryLib: problems not shown here: 1\n", NoticeText({std::string(500, 'x')}, 200))
         << "a line longer than the room is left out whole";
 }
 
