@@ -8,6 +8,7 @@
 #include <cstdio>
 #ifdef _WIN32
 #include "zantry/field/FieldLink.h"
+#include "zantry/notice/NoticeLink.h"
 #endif
 #include <mutex>
 
@@ -25,6 +26,7 @@ struct Library
     CUnitFront front; // the simulated units first, then the serial ones
 #ifdef _WIN32
     CFieldLink field;
+    CNoticeLink notice;
 #endif
 
     explicit Library(const ZantrySettings& settings)
@@ -75,6 +77,12 @@ Library& TheLibrary()
         pNew->journal.Write("start " + DescribeSettings(settings));
         if (settings.nField != 0)
             StartField(*pNew, errors);
+#ifdef _WIN32
+        // Once per process, as the settings are read: a user with no console sees the problems too.
+        std::string noticeError;
+        if (settings.nNotice != 0 && !errors.empty() && !pNew->notice.Open(errors, noticeError))
+            errors.push_back(noticeError);
+#endif
         for (const std::string& error : errors)
         {
             std::fprintf(stderr, "%s\n", error.c_str());

@@ -13,7 +13,7 @@ from download import (FILES, KEYBOARD_NAME, check_hex_is_the_firmware, check_sim
                       check_without_library, package_file)
 from rig.prefix import ROOT
 from rig.rules import expected_rows
-from rig.view import FIELD_TITLE, NO_JOY_TEXT
+from rig.view import FIELD_TITLE, NO_JOY_TEXT, NOTICE_TITLE
 
 
 @pytest.fixture(scope="module")
@@ -108,6 +108,31 @@ def test_unpacked_own_units_folder(drevon, unpacked, edit, serial):
         assert (start["units"], start["field"], start.get("serial_units")) == ("none", "0", serial), (
             "the settings in effect")
         assert app.view().window(FIELD_TITLE) is None, "no field view"
+    finally:
+        with open(ini, "wb") as f:
+            f.write(shipped)
+
+
+def test_unpacked_own_units_folder_shows_a_bad_setting(drevon, unpacked):
+    """A port without its band in the own-units settings file: no unit, and the library's settings
+    window, from that folder, says which line and what it uses instead."""
+    folder = os.path.join(unpacked, "own-units")
+    ini = os.path.join(folder, "ZantryLib.ini")
+    with open(ini, "rb") as f:
+        shipped = f.read()
+    assert shipped.endswith(b"\r\n"), "the shipped file ends its last line"
+    line = shipped.count(b"\n") + 1
+    try:
+        with open(ini, "wb") as f:
+            f.write(shipped + b"SERIAL_UNITS=COM3\r\n")
+        app = drevon(exe=os.path.join(folder, "Drevon.exe"), zantry={"ZANTRY_NOTICE": "1"})
+        assert app.view().rows == expected_rows([]), "rows with no unit"
+        window = app.wait_view(lambda v: v.window(NOTICE_TITLE), 10, "the settings window").window(NOTICE_TITLE)
+        problem = ('ZantryLib: ZantryLib.ini line %d SERIAL_UNITS="COM3": not a list of at most 16 PORT:BAND items '
+                   '(band 0-255) or "none"; using none' % line)
+        texts = [c["text"] for c in window["controls"]]
+        assert problem + "\r\n" in texts, "the problem's line in the window: %r" % texts
+        app.screenshot("own-units-notice")
     finally:
         with open(ini, "wb") as f:
             f.write(shipped)

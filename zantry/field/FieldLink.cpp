@@ -1,6 +1,6 @@
 #include "FieldLink.h"
 
-#include "zantry/ModuleFolder.h"
+#include "zantry/side/SideProgram.h"
 
 #include <new>
 
@@ -16,16 +16,7 @@ CFieldLink::~CFieldLink()
 
 bool CFieldLink::Open(std::string& error)
 {
-    // The program's path is the library's own folder, never the caller's current one or PATH.
-    const std::wstring folder = ModuleFolder();
-    if (folder.empty())
-    {
-        error = "ZantryLib: the field view cannot start: the library's own folder is not known";
-        return false;
-    }
-    const std::wstring program = folder + PathOf(VIEW_PROGRAM);
-    const DWORD nProcessId = GetCurrentProcessId();
-    const std::string name = FieldShareName(nProcessId);
+    const std::string name = FieldShareName(GetCurrentProcessId());
     HANDLE hMapping =
         CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(FieldShare), name.c_str());
     if (hMapping == nullptr)
@@ -41,23 +32,12 @@ bool CFieldLink::Open(std::string& error)
         return false;
     }
     FieldShare* pShare = new (pView) FieldShare{sizeof(FieldShare), CFieldSnapshot()};
-
-    std::wstring commandLine = L"\"" + program + L"\" " + std::to_wstring(nProcessId);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_FORCEOFFFEEDBACK; // no busy cursor over the caller's window while it starts
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+    if (!StartSideProgram(VIEW_PROGRAM, "the field view", error))
     {
-        error = "ZantryLib: the field view cannot start: " + std::string(VIEW_PROGRAM) +
-                " is missing beside the library or cannot run (error " + std::to_string(GetLastError()) + ")";
         UnmapViewOfFile(pView);
         CloseHandle(hMapping);
         return false;
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     m_hMapping = hMapping;
     m_pShare = pShare;
     return true;

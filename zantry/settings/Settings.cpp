@@ -116,6 +116,7 @@ const NumberSetting NUMBER_SETTINGS[] = {
     {"HOLD_MS", &ZantrySettings::nHoldMs, 1, 60000},
     {"SERIAL_GREET_MS", &ZantrySettings::nSerialGreetMs, 100, 10000},
     {"FIELD", &ZantrySettings::nField, 0, 1},
+    {"NOTICE", &ZantrySettings::nNotice, 0, 1},
 };
 
 struct UnitListSetting

@@ -30,6 +30,7 @@ struct ZantrySettings
     int nDelayMs = 0;                                      // each call takes this long
     int nHoldMs = 150;                                     // how long a model moves after a command
     int nField = 0;                                        // 1: the field view, and each model's pose journaled
+    int nNotice = 1;                                       // 1: these settings' problems shown in a window
     std::vector<SerialUnitSetting> serialUnits;            // after the simulated units, in open order
     DriveSettings serialDrive = DriveSettings::Defaults(); // sent to each board after its greeting
     int nSerialGreetMs = 3000;                             // the wait for a board's greeting at the port's first open

@@ -1,5 +1,7 @@
 #include "FieldView.h"
 
+#include "zantry/side/CallerProcess.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -103,19 +105,8 @@ bool CFieldView::Run(HANDLE hLibraryProcess)
     Sample();
     ShowWindow(hWnd, SW_SHOWNOACTIVATE);
     SetTimer(hWnd, REPAINT_TIMER, REPAINT_MS, nullptr);
-    for (;;)
-    {
-        const DWORD dwWoken = MsgWaitForMultipleObjects(1, &hLibraryProcess, FALSE, INFINITE, QS_ALLINPUT);
-        if (dwWoken != WAIT_OBJECT_0 + 1)
-            return true; // the library's process has ended
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (message.message == WM_QUIT)
-                return true;
-            DispatchMessageA(&message);
-        }
-    }
+    RunUntilCallerEnds(hLibraryProcess, nullptr);
+    return true;
 }
 
 // True when the picture has changed since the last sample.

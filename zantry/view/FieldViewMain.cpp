@@ -1,10 +1,8 @@
 #include "zantry/field/FieldShare.h"
+#include "zantry/side/CallerProcess.h"
 #include "zantry/view/FieldView.h"
 
 #include <windows.h>
-
-#include <cstdlib>
-#include <string>
 
 // ZantryField.exe PID: the field view of the stand-in library loaded in process PID, which starts
 // it. It ends when that process does.
@@ -15,33 +13,22 @@ const char ABOUT[] = "ZantryField.exe draws the simulated models of the stand-in
                      "The library starts it when FIELD=1 is set in ZantryLib.ini (or ZANTRY_FIELD=1 in the "
                      "environment); it is not started by hand.";
 
-// The process id the command line gives, or 0 when it gives none.
-DWORD ProcessIdOf(const char* pArguments)
-{
-    const std::string text = pArguments;
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
-    const unsigned long long nId = std::strtoull(text.c_str(), nullptr, 10);
-    return nId <= 0xFFFFFFFFull ? static_cast<DWORD>(nId) : 0;
-}
-
 } // namespace
 
 int WINAPI WinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevious*/, LPSTR pArguments, int /*nShow*/)
 {
-    const DWORD nProcessId = ProcessIdOf(pArguments);
+    const DWORD nProcessId = CallerProcessId(pArguments);
     if (nProcessId == 0)
     {
         MessageBoxA(nullptr, ABOUT, "Zantry field", MB_OK | MB_ICONINFORMATION);
         return 2;
     }
-    HANDLE hLibraryProcess = OpenProcess(SYNCHRONIZE, FALSE, nProcessId);
-    HANDLE hMapping = OpenFileMappingA(FILE_MAP_READ, FALSE, FieldShareName(nProcessId).c_str());
-    if (hLibraryProcess == nullptr || hMapping == nullptr)
+    HANDLE hLibraryProcess = nullptr;
+    const FieldShare* pShare = static_cast<const FieldShare*>(
+        OpenCallerShare(nProcessId, FieldShareName(nProcessId), sizeof(FieldShare), hLibraryProcess));
+    if (pShare == nullptr)
         return 1; // the library's process has gone already
-    const FieldShare* pShare =
-        static_cast<const FieldShare*>(MapViewOfFile(hMapping, FILE_MAP_READ, 0, 0, sizeof(FieldShare)));
-    if (pShare == nullptr || pShare->cbSize != sizeof(FieldShare))
+    if (pShare->cbSize != sizeof(FieldShare))
         return 3; // not the library this program was built with
     CFieldView view(pShare->snapshot);
     return view.Run(hLibraryProcess) ? 0 : 1;

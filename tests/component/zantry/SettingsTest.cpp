@@ -139,6 +139,44 @@ TEST(SettingsTest, ErrorsNameTheSettingTheValueAndWhatIsUsedInstead)
     EXPECT_EQ(DEFAULTS, DescribeSettings(settings));
 }
 
+// What the settings window and the journal show for each kind of bad value: the setting, its value
+// and what is used instead, in one line.
+const struct
+{
+    SettingEntry entry;
+    const char* problem;
+} kProblemCases[] = {
+    {Env("SERIAL_UNITS", "COM3"), "ZantryLib: ZANTRY_SERIAL_UNITS=\"COM3\": not a list of at most 16 PORT:BAND items "
+                                  "(band 0-255) or \"none\"; using none"},
+    {SettingEntry{"SERIAL_UNITS", "COM3:27,COM4", "ZantryLib.ini line 7 SERIAL_UNITS"},
+     "ZantryLib: ZantryLib.ini line 7 SERIAL_UNITS=\"COM3:27,COM4\": not a list of at most 16 PORT:BAND items "
+     "(band 0-255) or \"none\"; using none"},
+    {Env("SERIAL_STEERING", "1000,1500"), "ZantryLib: ZANTRY_SERIAL_STEERING=\"1000,1500\": not low,centre,high in "
+                                          "microseconds, within 800-2200 and each above the one before; using "
+                                          "1000,1500,2000"},
+    {Env("SERIAL_IDLE", "up"), "ZantryLib: ZANTRY_SERIAL_IDLE=\"up\": not low or high; using low"},
+    {Env("FAULT_INFO_FAIL", "x"),
+     "ZantryLib: ZANTRY_FAULT_INFO_FAIL=\"x\": not a list of unit indices (0-15); using none"},
+    {Env("NOTICE", "yes"), "ZantryLib: ZANTRY_NOTICE=\"yes\": not a whole number from 0 to 1; using 1"},
+    {Env("NOTICES", "0"), "ZantryLib: unknown setting ZANTRY_NOTICES; ignored"},
+};
+
+TEST(SettingsTest, EachBadValueIsOneProblemLine)
+{
+    for (const auto& c : kProblemCases)
+    {
+        SCOPED_TRACE(c.entry.origin + "=" + c.entry.value);
+        std::vector<std::string> errors;
+        const ZantrySettings settings = ApplySettings({c.entry}, errors);
+        EXPECT_EQ(std::vector<std::string>{c.problem}, errors);
+        EXPECT_EQ(1, settings.nNotice) << "the window still shows, whatever was wrong";
+        EXPECT_TRUE(settings.serialUnits.empty()) << "no serial unit from a bad list";
+    }
+    std::vector<std::string> errors;
+    EXPECT_EQ(0, ApplySettings({Env("NOTICE", "0")}, errors).nNotice);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST(SettingsTest, IniTextGivesEntriesAndNamesBadLines)
 {
     const std::string text = "; simulated units\r\n"

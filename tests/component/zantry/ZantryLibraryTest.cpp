@@ -392,6 +392,35 @@ std::string CaptureStderrOfFirstCall()
     return text;
 }
 
+#ifdef _WIN32
+BOOL CALLBACK CollectNotice(HWND hWnd, LPARAM lParam)
+{
+    char className[32] = "";
+    DWORD nProcess = 0;
+    GetWindowThreadProcessId(hWnd, &nProcess);
+    HWND hProblems = FindWindowExA(hWnd, nullptr, "Edit", nullptr);
+    if (GetClassNameA(hWnd, className, sizeof(className)) == 0 || std::strcmp(className, "ZantryNotice") != 0 ||
+        !IsWindowVisible(hWnd) || nProcess == GetCurrentProcessId() || hProblems == nullptr)
+        return TRUE;
+    char text[4096] = "";
+    DWORD_PTR nCopied = 0;
+    SendMessageTimeoutA(hProblems, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                        &nCopied);
+    // Only this suite's: other suites' windows may be up at the same time.
+    if (std::strstr(text, "ZANTRY_BOGUS") != nullptr)
+        reinterpret_cast<Lines*>(lParam)->push_back(text);
+    return TRUE;
+}
+
+// The problem lists of this suite's settings windows on the screen, each of another process.
+Lines ShownNotices()
+{
+    Lines texts;
+    EnumWindows(CollectNotice, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+#endif
+
 // ZANTRY_UNITS=27,x  ZANTRY_FAULT_COMMAND_EVERY=abc  ZANTRY_BOGUS=1
 TEST(BadSettings, AreReportedOnceAndTheirDefaultsUsed)
 {
@@ -417,6 +446,19 @@ TEST(BadSettings, AreReportedOnceAndTheirDefaultsUsed)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(0, TxCommand(handles[i], 0, 0));
     CloseAll(handles);
+#ifdef _WIN32
+    // The same lines, in a window of another process; another round of opens shows no second one.
+    Lines shown;
+    for (int i = 0; i < 200 && shown.empty(); ++i, Sleep(50))
+        shown = ShownNotices();
+    ASSERT_EQ(1u, shown.size()) << "one settings window within 10 s";
+    for (const std::string& error : errors)
+        EXPECT_NE(std::string::npos, shown[0].find(error + "\r\n")) << error;
+    EXPECT_EQ(3, std::count(shown[0].begin(), shown[0].end(), '\n')) << "one line per problem";
+    CloseAll(OpenAllUnits());
+    Sleep(1000);
+    EXPECT_EQ(1u, ShownNotices().size());
+#endif
 }
 
 // ZANTRY_JOURNAL names a file in a folder that does not exist

@@ -44,9 +44,11 @@ class App:
 
     # Readings.
 
-    def view(self):
+    def view(self, title=None):
+        """The windows of the process owning the window titled title (this one's), and of the
+        processes it started."""
         __tracebackhide__ = True
-        out = self._probe("state", self.title)
+        out = self._probe("state", title or self.title)
         assert out.returncode == 0, (
             "probe failed (exit status %d): %s" % (out.returncode, out.stderr.decode(errors="replace")))
         return View(json.loads(out.stdout.decode("utf-8")))

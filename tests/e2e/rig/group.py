@@ -112,6 +112,8 @@ class Case:
             "VPAD_STATE_FILE": windows_path(pad.path),
             "VPAD_COUNT": str(pads),
             "WINEDLLOVERRIDES": "dinput8=n,b",
+            # Tests that set bad settings on purpose see no settings window, unless they ask for it.
+            "ZANTRY_NOTICE": "0",
         }
         if units is not None:
             extra["ZANTRY_UNITS"] = ",".join(str(u) for u in units) or "none"

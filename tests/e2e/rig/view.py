@@ -9,6 +9,7 @@ from rig.prefix import ROOT
 MAIN_TITLE = "Drevon - RevorEvudedudu with JoyPad"
 ABOUT_TITLE = "バージョン情報 Drevon"
 FIELD_TITLE = "Zantry field"          # the stand-in's field view (ZANTRY_FIELD=1)
+NOTICE_TITLE = "ZantryLib settings"   # the stand-in's window for problems with its settings
 NO_JOY_TEXT = "[ no Joy device enabled ]"
 JOY_ERROR_TEXT = "Joy Initialyze Error\r\nmaybe Joy device is not active currentry"
 BANDS = (27, 35, 45, 57)
