@@ -23,13 +23,15 @@ std::string Hex32(std::uint32_t n)
 
 } // namespace
 
-CSerialLink::CSerialLink(const std::string& port, CJournal& journal) : m_port(port), m_journal(journal), m_writer(*this)
+CSerialLink::CSerialLink(const std::string& port, const FeedTiming& timing, CJournal& journal)
+    : m_port(port), m_journal(journal), m_writer(*this, timing)
 {
 }
 
 CSerialLink::Result CSerialLink::Connect(const DriveSettings& drive, unsigned greetMs, std::uint32_t& nSerialNumber)
 {
     std::lock_guard<std::mutex> port(m_portLock);
+    m_nJournalledFrame = -1;
     bool bFresh = false;
     // A board that was lost is looked for afresh: it may have been plugged in again.
     if (m_writer.Reset())
@@ -170,11 +172,18 @@ bool CSerialLink::WriteFrame(FrameKind kind, std::uint8_t value)
     const std::uint8_t type =
         kind == FrameKind::NEUTRAL ? FRAME_NEUTRAL : (kind == FrameKind::BOOST ? FRAME_BOOST : FRAME_COMMAND);
     bool bSent = false;
+    bool bNews = false;
     std::uint8_t seq = 0;
     {
         std::lock_guard<std::mutex> port(m_portLock);
         bSent = Send(type, &value, type == FRAME_NEUTRAL ? 0 : 1, seq);
+        // The feed repeats its frames many times a second: the journal tells only each change.
+        const int nFrame = type << 8 | value;
+        bNews = !bSent || nFrame != m_nJournalledFrame;
+        m_nJournalledFrame = bSent ? nFrame : -1;
     }
+    if (!bNews)
+        return true;
     const char* name = type == FRAME_NEUTRAL ? "neutral" : (type == FRAME_BOOST ? "boost" : "command");
     Event(std::string("event=") + (bSent ? "sent" : "write_failed") + " frame=" + name +
           (type == FRAME_NEUTRAL ? std::string() : " value=" + std::to_string(value)) + " seq=" + std::to_string(seq));

@@ -22,7 +22,7 @@ public:
         NO_ANSWER    // no greeting, a wrong one, or the settings refused
     };
 
-    CSerialLink(const std::string& port, CJournal& journal);
+    CSerialLink(const std::string& port, const FeedTiming& timing, CJournal& journal);
     CSerialLink(const CSerialLink&) = delete;
     CSerialLink& operator=(const CSerialLink&) = delete;
 
@@ -49,7 +49,8 @@ private:
     std::string m_port;
     CJournal& m_journal;
     CSerialPort m_serial;
-    std::mutex m_portLock; // held while bytes go to or come from the port, and for m_nSeq
+    std::mutex m_portLock; // held while bytes go to or come from the port, and for what follows
     std::uint8_t m_nSeq = 0;
-    CFrameWriter m_writer; // last, so its thread ends before the port goes
+    int m_nJournalledFrame = -1; // the last frame the journal told of, as type << 8 | value
+    CFrameWriter m_writer;       // last, so its thread ends before the port goes
 };

@@ -23,8 +23,10 @@ std::vector<std::uint8_t> BandsOf(const std::vector<SerialUnitSetting>& units)
 CSerialUnits::CSerialUnits(const ZantrySettings& settings, CJournal& journal)
     : CUnitKind(BandsOf(settings.serialUnits), FIRST_HANDLE, "Serial TX-"), m_settings(settings)
 {
+    const FeedTiming timing{static_cast<unsigned>(settings.nSerialHoldMs),
+                            static_cast<unsigned>(settings.nSerialFeedHz)};
     for (const SerialUnitSetting& setting : settings.serialUnits)
-        m_units.push_back(Unit{std::unique_ptr<CSerialLink>(new CSerialLink(setting.port, journal)), 0});
+        m_units.push_back(Unit{std::unique_ptr<CSerialLink>(new CSerialLink(setting.port, timing, journal)), 0});
 }
 
 // A unit whose port or board fails is refused, as an unplugged simulated unit is.
