@@ -1,6 +1,7 @@
 """The library's serial units against simulated boards, through the five entries (host build):
 opens that succeed or refuse, the board's serial number and the settings' band in the record,
-commands on the PPM pins, close and silence giving neutral, a board that is unplugged or stops
+commands on the PPM pins, silence giving neutral within the release time while the feed keeps the
+board's LED lit, close giving neutral and ending the feed, a board that is unplugged or stops
 reading, and calls that never wait on a port. The tests run in order on one set of units, as a
 program's session does.
     pytest-3 -p no:cacheprovider serial_unit_test.py --library LIBZANTRYLIB --board-sim BOARD_SIM
@@ -19,6 +20,8 @@ from board_sim import CONFIG, CONFIG_ANSWER, HELLO, HELLO_ANSWER, Board, crc8, f
 OK, NO_UNIT, BAD_HANDLE, PORT_FAILED, NO_ANSWER, UNIT_LOST = 0, 16, 18, 25, 26, 27
 NEUTRAL_WIDTHS = [1500] * 8
 CALL_LIMIT_S = 0.010  # what any entry may take while a board is gone or stuck
+HOLD_S = 0.150  # the library's feed holds a command this long after it came
+RELEASE_S = 0.250  # from the last command to neutral on the pin, at most
 
 
 def check(condition, what):
@@ -58,20 +61,20 @@ class StuckBoard:
                     os.write(self.master, frame(HELLO_ANSWER, seq, bytes([1, 7, 0, 0, 0])))
                 elif kind == CONFIG:
                     os.write(self.master, frame(CONFIG_ANSWER, seq, bytes([0])))
-                    self._fill()
                     self.answered.set()
+                    self._fill()
                     return  # and reads nothing more
 
     def _fill(self):
-        """Fills the port's buffer towards the board, as a board that stopped reading long ago would."""
+        """Keeps the port's buffer towards the board full, as a board that stopped reading long ago
+        would: the pty makes room behind a refused write, which the feed's few frames a second
+        would otherwise find."""
         fd = os.open(self.name, os.O_WRONLY | os.O_NOCTTY | os.O_NONBLOCK)
-        try:
-            while True:
+        while True:
+            try:
                 os.write(fd, bytes(4096))
-        except BlockingIOError:
-            pass
-        finally:
-            os.close(fd)
+            except BlockingIOError:
+                time.sleep(0.001)
 
 
 class Library:
@@ -104,16 +107,21 @@ class Library:
         return self.dll.TxClose(handle, 0)
 
 
-def keep_driving(lib, handle, code, seconds):
-    """As the program's tick does: a command every 100 ms. Gives the slowest call."""
-    slowest = 0.0
+def keep_driving(lib, handle, code, seconds, boost=None):
+    """As the program's tick does: a command every 100 ms, after its boost if given. Gives the
+    slowest call and when the last command returned."""
+    slowest, last = 0.0, 0.0
     deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    while True:
+        if boost is not None:
+            lib.boost(handle, boost)
         status, took = lib.command(handle, code)
+        last = time.monotonic()
         check(status == OK, f"command {code} status {status}")
         slowest = max(slowest, took)
+        if last >= deadline:
+            return slowest, last
         time.sleep(0.1)
-    return slowest
 
 
 class Units:
@@ -182,7 +190,7 @@ def test_commands_reach_the_right_pins(units):
     lib.boost(handles[27], 1)
     mark_a, mark_b = board_a.mark()[0], board_b.mark()[0]
     threading.Thread(target=keep_driving, args=(lib, handles[57], 3, 0.6), daemon=True).start()
-    slowest = keep_driving(lib, handles[27], 0, 0.6)
+    slowest, _ = keep_driving(lib, handles[27], 0, 0.6)
     driven = board_a.mark()[0]
     first = board_a.wait_frame(lambda f: f.widths == drive(1500, 2000), after=mark_a)
     check(first, "27: forward, boosted")
@@ -192,15 +200,26 @@ def test_commands_reach_the_right_pins(units):
     check(len(held) >= 15 and all(f.widths == first.widths for f in held), "held while commands keep coming")
 
 
-def test_silence_and_close_give_neutral(units):
-    lib, handles, board_a, board_b = units.lib, units.handles(), units.board_a, units.board_b
-    mark = board_b.mark()[0]
-    lib.command(handles[57], 7)
-    quiet = time.monotonic()
-    check(board_b.wait_frame(lambda f: f.widths == drive(2000, 1250), after=mark), "57: back right")
-    check(board_b.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=mark), "57: neutral after silence")
-    silent_for = time.monotonic() - quiet
-    check(0.22 <= silent_for <= 0.4, f"57 neutral {silent_for * 1000:.0f} ms after its last command")
+def test_silence_gives_neutral_and_the_feed_keeps_the_led_lit(units):
+    lib, handles, board_b = units.lib, units.handles(), units.board_b
+    for boost in (None, 1):  # released right after a command, and right after a tick's two frames
+        mark = board_b.mark()[0]
+        _, quiet = keep_driving(lib, handles[57], 7, 0.3, boost)
+        widths = drive(2000, 1000) if boost else drive(2000, 1250)
+        check(board_b.wait_frame(lambda f: f.widths == widths, after=mark), f"57: back right, boost {boost}")
+        driven = board_b.mark()[0]
+        check(board_b.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=driven), "57: neutral after silence")
+        silent_for = time.monotonic() - quiet
+        check(HOLD_S <= silent_for <= RELEASE_S,
+              f"57 neutral {silent_for * 1000:.0f} ms after its last command, boost {boost}")
+    lib.boost(handles[57], 0)
+    leds = board_b.mark()[1]
+    check(board_b.leds and board_b.leds[-1][1] == 1, "57: the LED is lit with the stick centred")
+    check(board_b.wait_led(0, leds, timeout=1.0) is None, "57: the LED stays lit for a second of neutral")
+
+
+def test_close_gives_neutral_and_ends_the_feed(units):
+    lib, handles, board_a = units.lib, units.handles(), units.board_a
     mark = board_a.mark()[0]
     lib.boost(handles[27], 1)  # the failsafe turned it off; the program's tick sends it each time
     lib.command(handles[27], 6)
@@ -211,6 +230,7 @@ def test_silence_and_close_give_neutral(units):
     check(board_a.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=mark, timeout=0.2),
           "27: neutral at once after the close")
     check(time.monotonic() - closed < 0.15, "the close's neutral came before the failsafe's")
+    check(board_a.wait_led(0, board_a.mark()[1], timeout=0.6), "27: the LED goes out once the feed ends")
     check(lib.command(handles[27], 0)[0] == BAD_HANDLE, "a closed handle is refused")
 
 
