@@ -1,8 +1,9 @@
 """Serial units end to end: the released program under Wine, our library set to serial units on
 COM3 (27 MHz) and COM4 (45 MHz) alone, each port a link in the prefix to the pty of a simulated
 board (board-sim running the firmware's ELF); what the models get is read from the boards' PPM
-pins. Every stick direction, boost and stop reach both boards; a released stick is neutral within
-the failsafe time; closing sends neutral to each port; a board that disappears fails its unit's
+pins. The library's feed keeps both boards' LEDs lit with the stick centred; every stick direction,
+boost and stop reach both boards; a stick released right after a tick's frames is neutral on the
+pins within RELEASE_S; closing sends neutral to each port; a board that disappears fails its unit's
 calls with status 27, leaves the program running and shows its band "Not Installed" after a
 rescan."""
 
@@ -13,11 +14,12 @@ import pytest
 from board_sim import Board
 
 from rig.checks import check, check_equal, wait_until
+from rig.journals import now
 from rig.rules import expected_rows
 
 NEUTRAL = [1500] * 8
-FAILSAFE_S = 0.25
-FRAME_S = 0.0225
+RELEASE_S = 0.25  # from the stick's release to neutral on the pin, at worst
+CENTRED_S = 1.0  # the stick centred this long with no LED going out
 # From a change of the stick to the board's pin: a tick, the port's writer and a frame on a quiet
 # machine; this bound holds on a loaded two-core one.
 REACH_S = 3.0
@@ -80,22 +82,33 @@ def test_stick_reaches_both_boards(serial_app, boards):
     app.screenshot("two-boards")
     for band, board in boards.items():
         check(board.frames and board.frames[-1].widths == NEUTRAL, "%d neutral before the stick moves" % band)
+    leds = {band: board.mark()[1] for band, board in boards.items()}
+    time.sleep(CENTRED_S)
+    for band, board in boards.items():
+        check(board.leds and board.leds[-1][1] == 1, "%d: the LED lit with the stick centred" % band)
+        check(all(v == 1 for _, v in board.leds[leds[band]:]), "%d: the LED never out with the stick centred" % band)
     for name, x, y, steering, throttle in STICK:
         hold(app, boards, x, y, 0, 0, channels(steering, throttle), name)
     hold(app, boards, 0, -1000, 1, 0, channels(1500, 2000), "forward with boost")
     hold(app, boards, 0, -1000, 0, 1, NEUTRAL, "stop")
 
-    # Released: the program sends nothing, and the boards' failsafe takes over.
-    app.pad.set(-1000, 0)
-    time.sleep(0.4)
+    # Released right after a tick's frames, the worst moment: the program sends nothing more, and
+    # the library's feed ends the movement after its hold.
+    hold(app, boards, -1000, 0, 0, 0, channels(1000, 1500), "left")
+    sent = len(app.journal.sends())
+    while len(app.journal.sends()) <= sent or app.journal.sends()[-1][2] != "command":
+        time.sleep(0.001)
     marks = {band: board.mark()[0] for band, board in boards.items()}
-    released = time.monotonic()
     app.pad.set()
+    released = now()
+    last = app.journal.sends()[-1][0]
     for band, board in boards.items():
         neutral = board.wait_frame(lambda f: f.widths == NEUTRAL, timeout=1.0, after=marks[band])
+        took = now() - released
         check(neutral, "%d neutral after the stick is released" % band)
-    took = time.monotonic() - released
-    check(took < FAILSAFE_S + 0.1 + 3 * FRAME_S, "neutral %.0f ms after release" % (took * 1000))
+        print("%d: neutral %.0f ms after the release, %.0f ms after the last command"
+              % (band, took * 1000, (now() - last) * 1000))
+        check(took < RELEASE_S, "%d neutral %.0f ms after release" % (band, took * 1000))
 
 
 def test_closing_gives_neutral_at_once(serial_app, boards):
@@ -110,8 +123,9 @@ def test_closing_gives_neutral_at_once(serial_app, boards):
     for band, board in boards.items():
         f = board.wait_frame(lambda f: f.widths == NEUTRAL, timeout=1.0, after=marks[band])
         check(f, "%d neutral after the close" % band)
-    serial = [e for e in app.journal.entries() if e["entry"] == "serial" and e.get("frame") == "neutral"]
-    check_equal(sorted(e["port"] for e in serial), ["COM3", "COM4"], "a neutral frame to each port on close")
+    # The journal tells each change of a port's frames: the close's neutral is the last.
+    last = {e["port"]: e.get("frame") for e in app.journal.entries() if e["entry"] == "serial" and "frame" in e}
+    check_equal(last, {"COM3": "neutral", "COM4": "neutral"}, "a neutral frame to each port last, on close")
     check(time.monotonic() - closed < 1.0, "neutral soon after the exit")
 
 
