@@ -3,6 +3,7 @@
 #include "firmware/core/FrameParser.h"
 #include "firmware/core/Protocol.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -21,6 +22,12 @@ std::string Hex32(std::uint32_t n)
     return text;
 }
 
+// Whole milliseconds left, rounded up, so a wait never ends before its time.
+long long MsUntil(Clock::time_point deadline)
+{
+    return std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+}
+
 } // namespace
 
 CSerialLink::CSerialLink(const std::string& port, const FeedTiming& timing, CJournal& journal)
@@ -28,7 +35,7 @@ CSerialLink::CSerialLink(const std::string& port, const FeedTiming& timing, CJou
 {
 }
 
-CSerialLink::Result CSerialLink::Connect(const DriveSettings& drive, unsigned greetMs, std::uint32_t& nSerialNumber)
+CSerialLink::Result CSerialLink::Connect(const DriveSettings& drive, unsigned greetMs)
 {
     std::lock_guard<std::mutex> port(m_portLock);
     m_nJournalledFrame = -1;
@@ -39,7 +46,7 @@ CSerialLink::Result CSerialLink::Connect(const DriveSettings& drive, unsigned gr
     if (m_serial.IsOpen())
     {
         m_serial.DiscardInput();
-        if (!Greet(ANSWER_MS, nSerialNumber))
+        if (!Greet(ANSWER_MS))
         {
             m_serial.Close(); // perhaps another board now: open it anew
             Event("event=reopen");
@@ -56,7 +63,7 @@ CSerialLink::Result CSerialLink::Connect(const DriveSettings& drive, unsigned gr
         Event("event=opened");
         bFresh = true;
     }
-    if (bFresh && !Greet(greetMs, nSerialNumber))
+    if (bFresh && !Greet(greetMs))
         return NO_ANSWER;
     if (!Configure(drive))
         return NO_ANSWER;
@@ -64,16 +71,18 @@ CSerialLink::Result CSerialLink::Connect(const DriveSettings& drive, unsigned gr
     return CONNECTED;
 }
 
-bool CSerialLink::Greet(unsigned waitMs, std::uint32_t& nSerialNumber)
+bool CSerialLink::Greet(unsigned waitMs)
 {
     // A board that has just been reset misses what comes before its firmware runs: greet again until
     // the wait is over.
+    // Each ask ends by the wait's end, so the whole wait is waitMs, not up to an ask more.
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    do
+    for (long long left = waitMs; left > 0 && m_serial.IsOpen(); left = MsUntil(deadline))
     {
         std::uint8_t payload[FRAME_MAX_PAYLOAD];
         std::uint8_t size = 0;
-        if (!Ask(FRAME_HELLO, nullptr, 0, FRAME_HELLO_ANSWER, ANSWER_MS, payload, size))
+        if (!Ask(FRAME_HELLO, nullptr, 0, FRAME_HELLO_ANSWER,
+                 static_cast<unsigned>(std::min<long long>(left, ANSWER_MS)), payload, size))
             continue;
         if (size != HELLO_ANSWER_SIZE || payload[0] != PROTOCOL_VERSION)
         {
@@ -81,11 +90,12 @@ bool CSerialLink::Greet(unsigned waitMs, std::uint32_t& nSerialNumber)
                   " expected=" + std::to_string(PROTOCOL_VERSION));
             return false;
         }
-        nSerialNumber = static_cast<std::uint32_t>(payload[1] | (payload[2] << 8) | (payload[3] << 16)) |
-                        (static_cast<std::uint32_t>(payload[4]) << 24);
+        const std::uint32_t nSerialNumber =
+            static_cast<std::uint32_t>(payload[1] | (payload[2] << 8) | (payload[3] << 16)) |
+            (static_cast<std::uint32_t>(payload[4]) << 24);
         Event("event=greeted version=" + std::to_string(payload[0]) + " serial=" + Hex32(nSerialNumber));
         return true;
-    } while (Clock::now() < deadline && m_serial.IsOpen());
+    }
     Event("event=no_answer waited_ms=" + std::to_string(waitMs));
     return false;
 }
@@ -116,7 +126,7 @@ bool CSerialLink::Ask(std::uint8_t type, const std::uint8_t* data, std::uint8_t 
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     for (;;)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const long long left = MsUntil(deadline);
         if (left <= 0)
             return false;
         std::uint8_t bytes[64];

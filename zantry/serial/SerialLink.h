@@ -28,7 +28,7 @@ public:
 
     // Greets the board, opening the port first if need be, and sends it the settings. greetMs bounds
     // the wait after a fresh open, while the board restarts.
-    Result Connect(const DriveSettings& drive, unsigned greetMs, std::uint32_t& nSerialNumber);
+    Result Connect(const DriveSettings& drive, unsigned greetMs);
     // False, leaving nothing to send, once a write has failed.
     bool Command(std::uint8_t code);
     bool Boost(bool on);
@@ -38,7 +38,7 @@ public:
 private:
     // On the writer's thread.
     bool WriteFrame(FrameKind kind, std::uint8_t value) override;
-    bool Greet(unsigned waitMs, std::uint32_t& nSerialNumber);
+    bool Greet(unsigned waitMs);
     bool Configure(const DriveSettings& drive);
     // One frame now, and the answer of type answerType to it within waitMs, into payload.
     bool Ask(std::uint8_t type, const std::uint8_t* data, std::uint8_t size, std::uint8_t answerType, unsigned waitMs,

@@ -22,6 +22,10 @@ NEUTRAL_WIDTHS = [1500] * 8
 CALL_LIMIT_S = 0.010  # what any entry may take while a board is gone or stuck
 HOLD_S = 0.150  # the library's feed holds a command this long after it came
 RELEASE_S = 0.250  # from the last command to neutral on the pin, at most
+GREET_S = 0.5  # the library's wait for a board's greeting after a port's first open
+ANSWER_S = 0.3  # its wait for a board on a port already open
+WRITE_S = 0.5  # the longest a write may take: the stuck board's greeting waits for its last
+SPARE_S = 0.3  # beyond the greeting itself: a board's start in the simulator, the calls
 
 
 def check(condition, what):
@@ -125,7 +129,7 @@ def keep_driving(lib, handle, code, seconds, boost=None):
 
 
 class Units:
-    """The library set to two boards, a missing port, a silent port and a stuck board; the handles
+    """The library set to two boards, a missing port, two silent ports and a stuck board; the handles
     its opens gave, by band."""
 
     def __init__(self, lib_path, sim, elf, work):
@@ -133,14 +137,16 @@ class Units:
         self.board_b = Board(sim, elf, 0xB2B2B2B2)
         self.silent_master, silent_slave = pty.openpty()
         tty.setraw(silent_slave)
+        self.silent_master2, silent_slave2 = pty.openpty()
+        tty.setraw(silent_slave2)
         self.stuck = StuckBoard()
         self.journal = os.path.join(work, "serial_unit_test.journal")
         os.environ.update({
             "ZANTRY_UNITS": "35",
             "ZANTRY_SERIAL_UNITS": ",".join([f"{self.board_a.pty}:27", "/dev/no-such-port:35",
                                              f"{os.ttyname(silent_slave)}:45", f"{self.board_b.pty}:57",
-                                             f"{self.stuck.name}:45"]),
-            "ZANTRY_SERIAL_GREET_MS": "500",
+                                             f"{self.stuck.name}:45", f"{os.ttyname(silent_slave2)}:57"]),
+            "ZANTRY_SERIAL_GREET_MS": str(int(GREET_S * 1000)),
             "ZANTRY_JOURNAL": self.journal,
         })
         self.lib = Library(lib_path)
@@ -171,15 +177,19 @@ def units(request, board_files):
 
 def test_opens_in_order_and_refuse_what_does_not_answer(units):
     lib = units.lib
-    got = [lib.open() for _ in range(7)]
+    started = time.monotonic()
+    got = [lib.open() for _ in range(8)]
+    took = time.monotonic() - started
     statuses = [s for s, _ in got]
-    check(statuses == [OK, OK, PORT_FAILED, NO_ANSWER, OK, OK, NO_UNIT], f"open statuses {statuses}")
-    check([h for s, h in got if s != OK] == [0, 0, 0], "refused opens write handle 0")
+    check(statuses == [OK, OK, PORT_FAILED, NO_ANSWER, OK, OK, NO_ANSWER, NO_UNIT], f"open statuses {statuses}")
+    check([h for s, h in got if s != OK] == [0, 0, 0, 0], "refused opens write handle 0")
+    check(took < GREET_S + SPARE_S, f"the opens with two silent ports took {took:.2f} s, one greeting is {GREET_S} s")
     handles = {band: handle for (_, handle), band in zip([got[1], got[4], got[5]], [27, 57, 45])}
-    for band, serial in [(27, 0xA1A1A1A1), (57, 0xB2B2B2B2), (45, 7)]:
+    # Numbered by their place among all units, as the simulated ones are.
+    for band, serial in [(27, 0x5A540001), (57, 0x5A540004), (45, 0x5A540005)]:
         status, record = lib.info(handles[band])
         check(status == OK and record[164] == band, f"band {band} reported: {status} {record[164]}")
-        check(int.from_bytes(record[4:8], "little") == serial, f"band {band}: the board's serial number")
+        check(int.from_bytes(record[4:8], "little") == serial, f"band {band}: the unit's serial number")
         name = f"Serial TX-{band}".encode() + b"\0"
         check(record[8:8 + len(name)] == name, f"model name {record[8:8 + len(name)]}")
     units.opened = handles
@@ -265,7 +275,19 @@ def test_an_unplugged_board_fails_its_calls_then_refuses_to_open(units):
     for band in (57, 45):
         check(lib.close(handles[band]) == OK, f"close {band}")
     started = time.monotonic()
-    got = [lib.open()[0] for _ in range(6)]
+    status, handle = lib.open()
+    # The unit open already is driven while the rest wait for their ports: no call waits with them.
+    driving = {}
+    driver = threading.Thread(target=lambda: driving.update(slowest=keep_driving(lib, handle, 0, 0.6)[0]))
+    driver.start()
+    got = [status] + [lib.open()[0] for _ in range(6)]
     took = time.monotonic() - started
-    check(got == [OK, PORT_FAILED, NO_ANSWER, PORT_FAILED, NO_ANSWER, NO_UNIT], f"statuses after the rescan {got}")
-    check(took < 3.0, f"the rescan took {took:.1f} s")
+    driver.join()
+    check(got == [OK, PORT_FAILED, NO_ANSWER, PORT_FAILED, NO_ANSWER, NO_ANSWER, NO_UNIT],
+          f"statuses after the rescan {got}")
+    check(driving["slowest"] < CALL_LIMIT_S, f"a command during the rescan took {driving['slowest'] * 1000:.1f} ms")
+    # All at once: a silent port already open is asked once (ANSWER_S), then opened afresh and greeted;
+    # the stuck board's port is opened afresh and its greeting waits on a write; one after another
+    # they would take 2.6 s.
+    slowest = max(ANSWER_S + GREET_S, GREET_S + WRITE_S)
+    check(took < slowest + SPARE_S, f"the rescan with two silent ports took {took:.2f} s")
