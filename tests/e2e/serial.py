@@ -5,10 +5,12 @@ pins. The library's feed keeps both boards' LEDs lit with the stick centred; eve
 boost and stop reach both boards; a stick released right after a tick's frames is neutral on the
 pins within RELEASE_S; closing sends neutral to each port; a board that disappears fails its unit's
 calls with status 27, leaves the program running and shows its band "Not Installed" after a
-rescan."""
+rescan; a rescan with two silent ports beside the boards waits one greeting time, not one a port."""
 
 import os
+import pty
 import time
+import tty
 
 import pytest
 from board_sim import Board
@@ -24,6 +26,9 @@ CENTRED_S = 1.0  # the stick centred this long with no LED going out
 # machine; this bound holds on a loaded two-core one.
 REACH_S = 3.0
 PORTS = (("COM3", 27, 0x2727), ("COM4", 45, 0x4545))
+SILENT_PORTS = (("COM5", 35), ("COM6", 57))
+GREET_S = 1.5  # the library's wait for a board after a port's first open
+ANSWER_S = 0.3  # its wait for a board on a port already open, before it opens the port afresh
 
 # Stick (x, y) -> (steering, throttle) on channels 1 and 2, boost off.
 STICK = [
@@ -148,3 +153,27 @@ def test_board_that_disappears_is_not_installed_after_a_rescan(serial_app, board
           "27 driven after the rescan")
     app.pad.set()
     check(app.running(), "the program runs on")
+
+
+def test_a_rescan_with_two_silent_ports_waits_one_greeting(drevon, boards, group):
+    silent = []
+    try:
+        for port, _ in SILENT_PORTS:
+            master, slave = pty.openpty()
+            tty.setraw(slave)
+            silent += [master, slave]
+            group.prefix.link_port(port, os.ttyname(slave))
+        units = [(port, band) for port, band, _ in PORTS] + list(SILENT_PORTS)
+        app = drevon(zantry={"ZANTRY_UNITS": "none", "ZANTRY_SERIAL_GREET_MS": str(int(GREET_S * 1000)),
+                             "ZANTRY_SERIAL_UNITS": ",".join("%s:%d" % unit for unit in units)})
+        calls, v = app.rescan()
+        check_equal(v.rows, expected_rows({27, 45}), "rows after the rescan")
+        closed = [e["time"] for e in calls if e["entry"] == "TxClose"][-1]
+        took = [e["time"] for e in calls if e["entry"] == "TxOpen"][-1] - closed
+        print("the rescan's opens took %.2f s" % took)
+        # Each silent port is asked, then opened afresh and greeted: both at once, beside the boards.
+        check(took < ANSWER_S + GREET_S + 0.5, "the rescan's opens took %.2f s" % took)
+        check(app.running(), "the program runs on")
+    finally:
+        for fd in silent:
+            os.close(fd)
