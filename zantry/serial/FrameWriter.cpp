@@ -4,6 +4,9 @@ namespace {
 
 using Clock = CFeedPlan::Clock;
 
+// How often a lost unit that is open is tried again: a port plugged back in is found this soon.
+const std::chrono::milliseconds RECOVER_MS(250);
+
 } // namespace
 
 CFrameWriter::CFrameWriter(CFrameSink& sink, const FeedTiming& timing)
@@ -28,6 +31,7 @@ void CFrameWriter::Start()
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_plan.Start(Clock::now());
+        m_bOpen = true;
     }
     if (!m_thread.joinable())
         m_thread = std::thread(&CFrameWriter::Loop, this);
@@ -76,6 +80,7 @@ bool CFrameWriter::Boost(bool on)
 void CFrameWriter::Neutral(unsigned waitMs)
 {
     std::unique_lock<std::mutex> guard(m_lock);
+    m_bOpen = false;
     if (m_bLost || !m_thread.joinable())
         return;
     m_plan.Stop();
@@ -84,9 +89,16 @@ void CFrameWriter::Neutral(unsigned waitMs)
                     [this] { return m_bLost || (m_plan.Idle() && !m_bWriting); });
 }
 
+bool CFrameWriter::IsOpen()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bOpen;
+}
+
 void CFrameWriter::Loop()
 {
     std::unique_lock<std::mutex> guard(m_lock);
+    bool bFirstTry = true;
     for (;;)
     {
         FrameKind kind = FrameKind::NEUTRAL;
@@ -94,6 +106,23 @@ void CFrameWriter::Loop()
         while (!m_bStop && !m_plan.Due(Clock::now(), kind, value))
         {
             m_timerPeriod.Hold(m_plan.Feeding());
+            if (m_bLost && m_bOpen)
+            {
+                if (!bFirstTry && m_wake.wait_for(guard, RECOVER_MS, [this] { return m_bStop || !m_bLost; }))
+                    continue;
+                const bool bFirst = bFirstTry;
+                bFirstTry = false;
+                guard.unlock();
+                const bool bBack = m_sink.Recover(bFirst);
+                guard.lock();
+                // Closed meanwhile, the unit waits for its next open.
+                if (bBack && m_bLost && m_bOpen)
+                {
+                    m_bLost = false;
+                    m_plan.Start(Clock::now());
+                }
+                continue;
+            }
             const Clock::time_point next = m_plan.NextAt();
             if (next == Clock::time_point::max())
                 m_wake.wait(guard);
@@ -110,6 +139,7 @@ void CFrameWriter::Loop()
         if (!bSent)
         {
             m_bLost = true;
+            bFirstTry = true;
             m_plan.Drop();
         }
         m_sent.notify_all();

@@ -15,6 +15,9 @@ class CFrameSink
 {
 public:
     virtual bool WriteFrame(FrameKind kind, std::uint8_t value) = 0;
+    // Tried now and then while an open unit is lost: true once it can be fed again. bFirst: the
+    // first try since the unit was lost.
+    virtual bool Recover(bool bFirst) = 0;
 
 protected:
     ~CFrameSink() = default;
@@ -30,7 +33,8 @@ struct FeedTiming
 // The feeding thread of a unit fed by frames, by a CFeedPlan: from Start on, a frame every period,
 // the newest command for the hold time after it, neutral after that. Command and boost only leave a
 // value for the thread and return, so a unit that has stopped reading never holds the caller. A
-// frame that cannot be written loses the unit until Reset.
+// frame that cannot be written loses the unit: its calls fail while the thread tries, every
+// RECOVER_MS, to get it back, as long as it is open (from Start to Neutral); Reset finds it too.
 class CFrameWriter
 {
 public:
@@ -48,6 +52,8 @@ public:
     bool Boost(bool on);
     // Ends the feed with a neutral frame and waits up to waitMs for it to go out.
     void Neutral(unsigned waitMs);
+    // From Start to Neutral.
+    bool IsOpen();
 
 private:
     void Loop();
@@ -59,6 +65,7 @@ private:
     CFeedPlan m_plan;
     bool m_bWriting = false;
     bool m_bLost = false;
+    bool m_bOpen = false; // from Start to Neutral
     bool m_bStop = false;
     CTimerPeriod m_timerPeriod; // the writer's thread's alone
     std::thread m_thread;

@@ -30,23 +30,48 @@ long long MsUntil(Clock::time_point deadline)
 
 } // namespace
 
-CSerialLink::CSerialLink(const std::string& port, const FeedTiming& timing, CJournal& journal)
-    : m_port(port), m_journal(journal), m_writer(*this, timing)
+CSerialLink::CSerialLink(const std::string& port, const ZantrySettings& settings, CJournal& journal)
+    : m_port(port),
+      m_drive(settings.serialDrive),
+      m_nGreetMs(static_cast<unsigned>(settings.nSerialGreetMs)),
+      m_journal(journal),
+      m_writer(*this,
+               FeedTiming{static_cast<unsigned>(settings.nSerialHoldMs), static_cast<unsigned>(settings.nSerialFeedHz)})
 {
 }
 
-CSerialLink::Result CSerialLink::Connect(const DriveSettings& drive, unsigned greetMs)
+CSerialLink::Result CSerialLink::Connect()
 {
     std::lock_guard<std::mutex> port(m_portLock);
-    m_nJournalledFrame = -1;
-    bool bFresh = false;
     // A board that was lost is looked for afresh: it may have been plugged in again.
     if (m_writer.Reset())
         m_serial.Close();
+    const Result result = Attach(false);
+    if (result == CONNECTED)
+        m_writer.Start();
+    return result;
+}
+
+// The port that failed is closed first; while it stays missing each try is quiet.
+bool CSerialLink::Recover(bool bFirst)
+{
+    std::lock_guard<std::mutex> port(m_portLock);
+    if (bFirst)
+        m_serial.Close();
+    if (Attach(true) != CONNECTED)
+        return false;
+    Event("event=recovered");
+    return true;
+}
+
+CSerialLink::Result CSerialLink::Attach(bool bRecovering)
+{
+    m_nJournalledFrame = -1;
+    bool bFresh = false;
     if (m_serial.IsOpen())
     {
         m_serial.DiscardInput();
-        if (!Greet(ANSWER_MS))
+        if (!Greet(ANSWER_MS, bRecovering))
         {
             m_serial.Close(); // perhaps another board now: open it anew
             Event("event=reopen");
@@ -57,27 +82,27 @@ CSerialLink::Result CSerialLink::Connect(const DriveSettings& drive, unsigned gr
         std::string reason;
         if (!m_serial.Open(m_port, reason))
         {
-            Event("event=open_failed reason=" + reason);
+            if (!bRecovering)
+                Event("event=open_failed reason=" + reason);
             return PORT_FAILED;
         }
         Event("event=opened");
         bFresh = true;
     }
-    if (bFresh && !Greet(greetMs))
+    if (bFresh && !Greet(m_nGreetMs, bRecovering))
         return NO_ANSWER;
-    if (!Configure(drive))
-        return NO_ANSWER;
-    m_writer.Start();
-    return CONNECTED;
+    return Configure(m_drive) ? CONNECTED : NO_ANSWER;
 }
 
-bool CSerialLink::Greet(unsigned waitMs)
+bool CSerialLink::Greet(unsigned waitMs, bool bRecovering)
 {
     // A board that has just been reset misses what comes before its firmware runs: greet again until
     // the wait is over.
     // Each ask ends by the wait's end, so the whole wait is waitMs, not up to an ask more.
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    for (long long left = waitMs; left > 0 && m_serial.IsOpen(); left = MsUntil(deadline))
+    // A unit closed while it is recovered is left for its next open, which must not wait for this.
+    for (long long left = waitMs; left > 0 && m_serial.IsOpen() && (!bRecovering || m_writer.IsOpen());
+         left = MsUntil(deadline))
     {
         std::uint8_t payload[FRAME_MAX_PAYLOAD];
         std::uint8_t size = 0;

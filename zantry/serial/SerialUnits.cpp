@@ -21,14 +21,10 @@ std::vector<std::uint8_t> BandsOf(const std::vector<SerialUnitSetting>& units)
 } // namespace
 
 CSerialUnits::CSerialUnits(const ZantrySettings& settings, CJournal& journal)
-    : CUnitKind(BandsOf(settings.serialUnits), FIRST_HANDLE, "Serial TX-"),
-      m_settings(settings),
-      m_units(settings.serialUnits.size())
+    : CUnitKind(BandsOf(settings.serialUnits), FIRST_HANDLE, "Serial TX-"), m_units(settings.serialUnits.size())
 {
-    const FeedTiming timing{static_cast<unsigned>(settings.nSerialHoldMs),
-                            static_cast<unsigned>(settings.nSerialFeedHz)};
     for (std::size_t i = 0; i < m_units.size(); ++i)
-        m_units[i].pLink.reset(new CSerialLink(settings.serialUnits[i].port, timing, journal));
+        m_units[i].pLink.reset(new CSerialLink(settings.serialUnits[i].port, settings, journal));
 }
 
 CSerialUnits::~CSerialUnits()
@@ -68,8 +64,7 @@ void CSerialUnits::Prepare(std::size_t nUnit)
 
 void CSerialUnits::Greet(std::size_t nUnit)
 {
-    const CSerialLink::Result result =
-        m_units[nUnit].pLink->Connect(m_settings.serialDrive, static_cast<unsigned>(m_settings.nSerialGreetMs));
+    const CSerialLink::Result result = m_units[nUnit].pLink->Connect();
     {
         std::lock_guard<std::mutex> guard(m_greetLock);
         m_units[nUnit].result = result;

@@ -48,7 +48,6 @@ private:
 
     void Greet(std::size_t nUnit);
 
-    ZantrySettings m_settings;
     std::vector<Unit> m_units;
     std::mutex m_greetLock; // guards the units' greetings; held only for moments
     std::condition_variable m_greeted;

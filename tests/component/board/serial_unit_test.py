@@ -25,6 +25,7 @@ RELEASE_S = 0.250  # from the last command to neutral on the pin, at most
 GREET_S = 0.5  # the library's wait for a board's greeting after a port's first open
 ANSWER_S = 0.3  # its wait for a board on a port already open
 WRITE_S = 0.5  # the longest a write may take: the stuck board's greeting waits for its last
+RECOVER_S = 2.0  # a board plugged in again obeys this soon, with no rescan
 SPARE_S = 0.3  # beyond the greeting itself: a board's start in the simulator, the calls
 
 
@@ -133,7 +134,11 @@ class Units:
     its opens gave, by band."""
 
     def __init__(self, lib_path, sim, elf, work):
+        self.sim, self.elf = sim, elf
         self.board_a = Board(sim, elf, 0xA1A1A1A1)
+        # Board A's port is a link, as a USB serial device's name that comes back after a replug.
+        self.port_a = os.path.join(work, "serial_unit_test.port27")
+        self.plug_a(self.board_a)
         self.board_b = Board(sim, elf, 0xB2B2B2B2)
         self.silent_master, silent_slave = pty.openpty()
         tty.setraw(silent_slave)
@@ -143,7 +148,7 @@ class Units:
         self.journal = os.path.join(work, "serial_unit_test.journal")
         os.environ.update({
             "ZANTRY_UNITS": "35",
-            "ZANTRY_SERIAL_UNITS": ",".join([f"{self.board_a.pty}:27", "/dev/no-such-port:35",
+            "ZANTRY_SERIAL_UNITS": ",".join([f"{self.port_a}:27", "/dev/no-such-port:35",
                                              f"{os.ttyname(silent_slave)}:45", f"{self.board_b.pty}:57",
                                              f"{self.stuck.name}:45", f"{os.ttyname(silent_slave2)}:57"]),
             "ZANTRY_SERIAL_GREET_MS": str(int(GREET_S * 1000)),
@@ -156,6 +161,11 @@ class Units:
         if not self.opened:
             pytest.fail("no handles: the opens failed")
         return self.opened
+
+    def plug_a(self, board):
+        if os.path.lexists(self.port_a):
+            os.remove(self.port_a)
+        os.symlink(board.pty, self.port_a)
 
     def stop(self):
         self.board_a.stop()
@@ -285,9 +295,36 @@ def test_an_unplugged_board_fails_its_calls_then_refuses_to_open(units):
     driver.join()
     check(got == [OK, PORT_FAILED, NO_ANSWER, PORT_FAILED, NO_ANSWER, NO_ANSWER, NO_UNIT],
           f"statuses after the rescan {got}")
+    units.opened = {27: handle}
     check(driving["slowest"] < CALL_LIMIT_S, f"a command during the rescan took {driving['slowest'] * 1000:.1f} ms")
     # All at once: a silent port already open is asked once (ANSWER_S), then opened afresh and greeted;
-    # the stuck board's port is opened afresh and its greeting waits on a write; one after another
-    # they would take 2.6 s.
-    slowest = max(ANSWER_S + GREET_S, GREET_S + WRITE_S)
+    # the stuck board's port, tried again since it was lost, first ends that try's write, then is
+    # opened afresh and its greeting waits on a write too; one after another they would take 2.6 s.
+    slowest = max(ANSWER_S + GREET_S, WRITE_S + GREET_S + WRITE_S)
     check(took < slowest + SPARE_S, f"the rescan with two silent ports took {took:.2f} s")
+
+
+def test_a_board_unplugged_and_plugged_in_again_obeys_with_no_rescan(units):
+    lib, handle = units.lib, units.handles()[27]
+    units.board_a.stop()
+    os.remove(units.port_a)
+    statuses, slowest = [], 0.0
+    for _ in range(30):  # as the program's ticks would, the port gone
+        status, took = lib.command(handle, 1)
+        statuses.append(status)
+        slowest = max(slowest, took)
+        time.sleep(0.02)
+    check(statuses[-1] == UNIT_LOST, f"commands while unplugged fail: {statuses}")
+    check(slowest < CALL_LIMIT_S, f"slowest call while unplugged {slowest * 1000:.1f} ms")
+    units.board_a = Board(units.sim, units.elf, 0xA1A1A1A1)
+    units.plug_a(units.board_a)
+    plugged = time.monotonic()
+    mark = units.board_a.mark()[0]
+    while time.monotonic() - plugged < RECOVER_S and lib.command(handle, 1)[0] != OK:
+        time.sleep(0.05)
+    status, _ = lib.command(handle, 1)
+    back = time.monotonic() - plugged
+    check(status == OK, f"commands taken again within {RECOVER_S} s of the plug: {status}")
+    check(units.board_a.wait_frame(lambda f: f.widths == drive(1500, 1250), after=mark), "27: back, on the new board")
+    print(f"commands taken again {back * 1000:.0f} ms after the plug")
+    check(lib.close(handle) == OK, "close")

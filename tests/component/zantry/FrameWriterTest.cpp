@@ -131,7 +131,8 @@ TEST(FeedPlan, FeedsTheLastCommandForTheHoldThenNeutralAndStopsWithNeutral)
 }
 
 // Keeps each frame and when it came; holds the first write until Release, so that frames pile up
-// behind it, and fails every write once told to.
+// behind it, and fails every write once told to; counts the tries to recover, which succeed once
+// the writes do again.
 class CHeldSink : public CFrameSink
 {
 public:
@@ -143,6 +144,19 @@ public:
         m_changed.notify_all();
         m_changed.wait(guard, [this] { return m_bReleased; });
         return !m_bFails;
+    }
+
+    bool Recover(bool /*bFirst*/) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_nTries;
+        return !m_bFails;
+    }
+
+    int Tries()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_nTries;
     }
 
     void Release(bool bFails = false)
@@ -174,6 +188,7 @@ private:
     std::vector<Clock::time_point> m_times;
     bool m_bReleased = false;
     bool m_bFails = false;
+    int m_nTries = 0;
 };
 
 TEST(FrameWriter, TheNewestCommandAndBoostWaitBoostFirst)
@@ -230,20 +245,48 @@ TEST(FrameWriter, FeedsAtItsRateOnTheSystemsClock)
     EXPECT_LE(gaps[gaps.size() * 9 / 10], 25) << "90% of the frames within 25 ms of the one before";
 }
 
-TEST(FrameWriter, AFailedWriteLosesTheUnitUntilReset)
+// Waits up to a second for the writer to take commands again, or to refuse them.
+bool Takes(CFrameWriter& writer, bool bTakes)
+{
+    for (int nTry = 0; nTry < 100 && writer.Command(6) != bTakes; ++nTry)
+        std::this_thread::sleep_for(milliseconds(10));
+    return writer.Command(6) == bTakes;
+}
+
+TEST(FrameWriter, AFailedWriteLosesTheUnitTriedAgainWhileOpenUntilReset)
 {
     CHeldSink sink;
     CFrameWriter writer(sink, TIMING);
     sink.Release(true);
     writer.Start();
     sink.Frames(1);
-    for (int nTry = 0; nTry < 100 && writer.Boost(true); ++nTry)
-        std::this_thread::sleep_for(milliseconds(10));
-    EXPECT_FALSE(writer.Command(6)) << "lost";
+    ASSERT_TRUE(Takes(writer, false)) << "lost";
+    std::this_thread::sleep_for(milliseconds(600));
+    const int nTries = sink.Tries();
+    EXPECT_GE(nTries, 2) << "tried again while open";
+    EXPECT_LE(nTries, 4) << "not more than every 250 ms";
     writer.Neutral(2000);
+    std::this_thread::sleep_for(milliseconds(600));
+    EXPECT_LE(sink.Tries(), nTries + 1) << "closed, it is left for the next open";
     EXPECT_TRUE(writer.Reset()) << "it was lost";
     EXPECT_FALSE(writer.Reset());
     EXPECT_TRUE(writer.Command(7));
+}
+
+TEST(FrameWriter, ALostUnitThatComesBackIsFedAgainFromNeutral)
+{
+    CHeldSink sink;
+    CFrameWriter writer(sink, TIMING);
+    sink.Release(true);
+    writer.Start();
+    ASSERT_TRUE(Takes(writer, false)) << "lost";
+    const std::size_t nBefore = sink.Frames(0).size();
+    sink.Release(false);
+    ASSERT_TRUE(Takes(writer, true)) << "back within a second";
+    const std::vector<std::string> frames = sink.Frames(nBefore + 2);
+    ASSERT_GE(frames.size(), nBefore + 2);
+    EXPECT_EQ("neutral", frames[nBefore]) << "the feed starts again with neutral";
+    EXPECT_EQ("command 6", frames[nBefore + 1]);
 }
 
 } // namespace
