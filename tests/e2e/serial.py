@@ -5,7 +5,7 @@ pins. The library's feed keeps both boards' LEDs lit with the stick centred; eve
 boost and stop reach both boards; a stick released right after a tick's frames is neutral on the
 pins within RELEASE_S; closing sends neutral to each port; a board that disappears fails its unit's
 calls with status 27, leaves the program running and shows its band "Not Installed" after a
-rescan; a rescan with two silent ports beside the boards waits one greeting time, not one a port."""
+rescan, or, plugged in again, obeys with no rescan; a rescan with two silent ports beside the boards waits one greeting time, not one a port."""
 
 import os
 import pty
@@ -28,6 +28,7 @@ REACH_S = 3.0
 PORTS = (("COM3", 27, 0x2727), ("COM4", 45, 0x4545))
 SILENT_PORTS = (("COM5", 35), ("COM6", 57))
 GREET_S = 1.5  # the library's wait for a board after a port's first open
+RECOVER_S = 3.0  # a board plugged in again obeys this soon, with no rescan, on a loaded two-core machine
 ANSWER_S = 0.3  # its wait for a board on a port already open, before it opens the port afresh
 
 # Stick (x, y) -> (steering, throttle) on channels 1 and 2, boost off.
@@ -177,3 +178,22 @@ def test_a_rescan_with_two_silent_ports_waits_one_greeting(drevon, boards, group
     finally:
         for fd in silent:
             os.close(fd)
+
+
+def test_a_board_unplugged_and_plugged_in_again_obeys_with_no_rescan(serial_app, boards, group):
+    app = serial_app
+    boards[27].stop()
+    app.pad.set(0, -1000)
+    wait_until(lambda: any(e["entry"] == "TxCommand" and e["band"] == 27 and e["status"] == "27"
+                           for e in app.journal.entries()), 5, "commands to 27 failing with status 27")
+    check(app.running(), "the program runs on")
+    port, _, serial = PORTS[0]
+    boards[27] = Board(os.path.join(group.build, "board", "board-sim"),
+                       os.path.join(group.build, "firmware", "drevon-unit.elf"), serial)
+    group.prefix.link_port(port, boards[27].pty)
+    plugged = now()
+    check(boards[27].wait_frame(lambda f: f.widths == channels(1500, 1750), timeout=RECOVER_S),
+          "27 forward again within %.0f s of the plug, with no rescan" % RECOVER_S)
+    print("27 obeys %.0f ms after the plug" % ((now() - plugged) * 1000))
+    check(not [e for e in app.journal.calls() if e["entry"] == "TxClose"], "no rescan, no close")
+    app.pad.set()
