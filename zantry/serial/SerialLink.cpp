@@ -91,7 +91,43 @@ CSerialLink::Result CSerialLink::Attach(bool bRecovering)
     }
     if (bFresh && !Greet(m_nGreetMs, bRecovering))
         return NO_ANSWER;
-    return Configure(m_drive) ? CONNECTED : NO_ANSWER;
+    if (!Configure(m_drive))
+        return NO_ANSWER;
+    m_probe.Restart(Clock::now());
+    return CONNECTED;
+}
+
+// On the writer's thread, under m_portLock, after each frame: the board's answers taken in without
+// waiting, and the settings asked again when due; a board that missed the last has restarted, or
+// stopped answering, and is greeted and given them again. False when the port fails.
+bool CSerialLink::Watch()
+{
+    std::uint8_t bytes[64];
+    int n = 0;
+    while ((n = m_serial.Read(bytes, sizeof(bytes), 0)) > 0)
+        m_probe.Take(bytes, static_cast<std::size_t>(n));
+    if (n < 0)
+        return false;
+    const Clock::time_point now = Clock::now();
+    if (!m_probe.Due(now))
+        return true;
+    if (m_probe.Missed())
+    {
+        Event("event=settings_missed");
+        if (Greet(ANSWER_MS, true) && Configure(m_drive))
+        {
+            Event("event=regreeted");
+            m_probe.Restart(Clock::now());
+            return true;
+        }
+    }
+    std::uint8_t data[CONFIG_PAYLOAD_SIZE];
+    m_drive.Encode(data);
+    std::uint8_t seq = 0;
+    if (!Send(FRAME_CONFIG, data, CONFIG_PAYLOAD_SIZE, seq))
+        return false;
+    m_probe.Sent(seq, Clock::now());
+    return true;
 }
 
 bool CSerialLink::Greet(unsigned waitMs, bool bRecovering)
@@ -211,7 +247,7 @@ bool CSerialLink::WriteFrame(FrameKind kind, std::uint8_t value)
     std::uint8_t seq = 0;
     {
         std::lock_guard<std::mutex> port(m_portLock);
-        bSent = Send(type, &value, type == FRAME_NEUTRAL ? 0 : 1, seq);
+        bSent = Send(type, &value, type == FRAME_NEUTRAL ? 0 : 1, seq) && Watch();
         // The feed repeats its frames many times a second: the journal tells only each change.
         const int nFrame = type << 8 | value;
         bNews = !bSent || nFrame != m_nJournalledFrame;

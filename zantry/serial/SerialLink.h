@@ -4,6 +4,7 @@
 #include "zantry/front/Journal.h"
 #include "zantry/serial/FrameWriter.h"
 #include "zantry/serial/SerialPort.h"
+#include "zantry/serial/SettingsProbe.h"
 #include "zantry/settings/Settings.h"
 
 #include <cstdint>
@@ -44,6 +45,7 @@ private:
     // the greeting ends once the unit is closed.
     Result Attach(bool bRecovering);
     bool Greet(unsigned waitMs, bool bRecovering);
+    bool Watch();
     bool Configure(const DriveSettings& drive);
     // One frame now, and the answer of type answerType to it within waitMs, into payload.
     bool Ask(std::uint8_t type, const std::uint8_t* data, std::uint8_t size, std::uint8_t answerType, unsigned waitMs,
@@ -59,5 +61,6 @@ private:
     std::mutex m_portLock; // held while bytes go to or come from the port, and for what follows
     std::uint8_t m_nSeq = 0;
     int m_nJournalledFrame = -1; // the last frame the journal told of, as type << 8 | value
-    CFrameWriter m_writer;       // last, so its thread ends before the port goes
+    CSettingsProbe m_probe;
+    CFrameWriter m_writer; // last, so its thread ends before the port goes
 };

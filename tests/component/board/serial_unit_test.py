@@ -26,6 +26,7 @@ GREET_S = 0.5  # the library's wait for a board's greeting after a port's first 
 ANSWER_S = 0.3  # its wait for a board on a port already open
 WRITE_S = 0.5  # the longest a write may take: the stuck board's greeting waits for its last
 RECOVER_S = 2.0  # a board plugged in again obeys this soon, with no rescan
+RESTART_S = 1.0  # a board that restarts obeys again this soon after its reset, with no rescan
 SPARE_S = 0.3  # beyond the greeting itself: a board's start in the simulator, the calls
 
 
@@ -136,10 +137,13 @@ class Units:
     def __init__(self, lib_path, sim, elf, work):
         self.sim, self.elf = sim, elf
         self.board_a = Board(sim, elf, 0xA1A1A1A1)
-        # Board A's port is a link, as a USB serial device's name that comes back after a replug.
-        self.port_a = os.path.join(work, "serial_unit_test.port27")
-        self.plug_a(self.board_a)
         self.board_b = Board(sim, elf, 0xB2B2B2B2)
+        # The boards' ports are links, as a USB serial device's name that comes back after a replug;
+        # removed with the board, so the pty's name, which another program may get next, is not tried.
+        self.port_a = os.path.join(work, "serial_unit_test.port27")
+        self.port_b = os.path.join(work, "serial_unit_test.port57")
+        self.plug(self.port_a, self.board_a)
+        self.plug(self.port_b, self.board_b)
         self.silent_master, silent_slave = pty.openpty()
         tty.setraw(silent_slave)
         self.silent_master2, silent_slave2 = pty.openpty()
@@ -149,7 +153,7 @@ class Units:
         os.environ.update({
             "ZANTRY_UNITS": "35",
             "ZANTRY_SERIAL_UNITS": ",".join([f"{self.port_a}:27", "/dev/no-such-port:35",
-                                             f"{os.ttyname(silent_slave)}:45", f"{self.board_b.pty}:57",
+                                             f"{os.ttyname(silent_slave)}:45", f"{self.port_b}:57",
                                              f"{self.stuck.name}:45", f"{os.ttyname(silent_slave2)}:57"]),
             "ZANTRY_SERIAL_GREET_MS": str(int(GREET_S * 1000)),
             "ZANTRY_JOURNAL": self.journal,
@@ -162,10 +166,11 @@ class Units:
             pytest.fail("no handles: the opens failed")
         return self.opened
 
-    def plug_a(self, board):
-        if os.path.lexists(self.port_a):
-            os.remove(self.port_a)
-        os.symlink(board.pty, self.port_a)
+    @staticmethod
+    def plug(port, board):
+        if os.path.lexists(port):
+            os.remove(port)
+        os.symlink(board.pty, port)
 
     def stop(self):
         self.board_a.stop()
@@ -238,6 +243,27 @@ def test_silence_gives_neutral_and_the_feed_keeps_the_led_lit(units):
     check(board_b.wait_led(0, leds, timeout=1.0) is None, "57: the LED stays lit for a second of neutral")
 
 
+def test_a_board_that_restarts_obeys_again_with_no_rescan(units):
+    lib, handles, board_b = units.lib, units.handles(), units.board_b
+    driver = threading.Thread(target=keep_driving, args=(lib, handles[57], 3, 0.5 + RESTART_S + 0.5))
+    driver.start()
+    time.sleep(0.5)
+    reset_ms = board_b.reset()
+    check(reset_ms is not None, "the board restarted")
+    # In the board's own time: its first frames after the restart are neutral, as it takes no frame
+    # until greeted.
+    restarted = board_b.wait_frame(lambda f: f.board_ms > reset_ms and f.widths == NEUTRAL_WIDTHS, timeout=1.0)
+    check(restarted, "57 neutral after its reset")
+    first = board_b.wait_frame(lambda f: f.board_ms > restarted.board_ms and f.widths == drive(2000, 1500),
+                               timeout=RESTART_S + 0.5)
+    driver.join()
+    took_ms = first.board_ms - reset_ms if first else None
+    check(first is not None and took_ms < RESTART_S * 1000, f"57 right again {took_ms} ms after its reset")
+    print(f"57 obeys {took_ms} ms after its reset")
+    with open(units.journal) as journal:
+        check("event=regreeted" in journal.read(), "the journal tells the board was greeted again")
+
+
 def test_close_gives_neutral_and_ends_the_feed(units):
     lib, handles, board_a = units.lib, units.handles(), units.board_a
     mark = board_a.mark()[0]
@@ -274,6 +300,7 @@ def test_a_stuck_board_never_holds_the_caller(units):
 def test_an_unplugged_board_fails_its_calls_then_refuses_to_open(units):
     lib, handles = units.lib, units.handles()
     units.board_b.stop()
+    os.remove(units.port_b)
     statuses, slowest = [], 0.0
     for _ in range(20):
         status, took = lib.command(handles[57], 1)
@@ -317,7 +344,7 @@ def test_a_board_unplugged_and_plugged_in_again_obeys_with_no_rescan(units):
     check(statuses[-1] == UNIT_LOST, f"commands while unplugged fail: {statuses}")
     check(slowest < CALL_LIMIT_S, f"slowest call while unplugged {slowest * 1000:.1f} ms")
     units.board_a = Board(units.sim, units.elf, 0xA1A1A1A1)
-    units.plug_a(units.board_a)
+    units.plug(units.port_a, units.board_a)
     plugged = time.monotonic()
     mark = units.board_a.mark()[0]
     while time.monotonic() - plugged < RECOVER_S and lib.command(handle, 1)[0] != OK:
