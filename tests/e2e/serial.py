@@ -5,7 +5,7 @@ pins. The library's feed keeps both boards' LEDs lit with the stick centred; eve
 boost and stop reach both boards; a stick released right after a tick's frames is neutral on the
 pins within RELEASE_S; closing sends neutral to each port; a board that disappears fails its unit's
 calls with status 27, leaves the program running and shows its band "Not Installed" after a
-rescan, or, plugged in again, obeys with no rescan; a rescan with two silent ports beside the boards waits one greeting time, not one a port."""
+rescan, or, plugged in again, obeys with no rescan, as does one reset mid-drive; a rescan with two silent ports beside the boards waits one greeting time, not one a port."""
 
 import os
 import pty
@@ -29,6 +29,7 @@ PORTS = (("COM3", 27, 0x2727), ("COM4", 45, 0x4545))
 SILENT_PORTS = (("COM5", 35), ("COM6", 57))
 GREET_S = 1.5  # the library's wait for a board after a port's first open
 RECOVER_S = 3.0  # a board plugged in again obeys this soon, with no rescan, on a loaded two-core machine
+RESTART_MS = 1000  # a board reset mid-drive obeys again this soon, in its own time, with no rescan
 ANSWER_S = 0.3  # its wait for a board on a port already open, before it opens the port afresh
 
 # Stick (x, y) -> (steering, throttle) on channels 1 and 2, boost off.
@@ -204,4 +205,22 @@ def test_a_board_unplugged_and_plugged_in_again_obeys_with_no_rescan(serial_app,
           "27 forward again within %.0f s of the plug, with no rescan" % RECOVER_S)
     print("27 obeys %.0f ms after the plug" % ((now() - plugged) * 1000))
     check(not [e for e in app.journal.calls() if e["entry"] == "TxClose"], "no rescan, no close")
+    app.pad.set()
+
+
+def test_a_board_reset_mid_drive_obeys_again_with_no_rescan(serial_app, boards):
+    app = serial_app
+    hold(app, boards, 0, -1000, 0, 0, channels(1500, 1750), "forward")
+    reset_ms = boards[27].reset()
+    check(reset_ms is not None, "27 reset")
+    # In the board's own time: neutral from its restart, as it takes no frame until greeted.
+    restarted = boards[27].wait_frame(lambda f: f.board_ms > reset_ms and f.widths == NEUTRAL, timeout=1.0)
+    check(restarted, "27 neutral after its reset")
+    again = boards[27].wait_frame(lambda f: f.board_ms > restarted.board_ms and f.widths == channels(1500, 1750),
+                                  timeout=REACH_S)
+    check(again, "27 forward again after its reset, with no rescan")
+    print("27 obeys %d ms after its reset" % (again.board_ms - reset_ms))
+    check(again.board_ms - reset_ms < RESTART_MS, "27 obeys %d ms after its reset" % (again.board_ms - reset_ms))
+    check(any(e["entry"] == "serial" and e.get("event") == "regreeted" for e in app.journal.entries()),
+          "the journal tells the board was greeted again")
     app.pad.set()
