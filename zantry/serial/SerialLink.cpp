@@ -102,9 +102,10 @@ CSerialLink::Result CSerialLink::Attach(bool bRecovering)
 // stopped answering, and is greeted and given them again. False when the port fails.
 bool CSerialLink::Watch()
 {
+    // The board sends only answers, so the port is read only while one is awaited.
     std::uint8_t bytes[64];
     int n = 0;
-    while ((n = m_serial.Read(bytes, sizeof(bytes), 0)) > 0)
+    while (m_probe.Missed() && (n = m_serial.Read(bytes, sizeof(bytes), 0)) > 0)
         m_probe.Take(bytes, static_cast<std::size_t>(n));
     if (n < 0)
         return false;

@@ -436,13 +436,13 @@ TEST(SerialPorts, OnlyAnOpenSerialPortMakesAUnit)
 #ifdef _WIN32
     // A file, a device, names out of range, and a COM port that is not there; in the order of their
     // names, since they are greeted all at once.
-    Lines expected = {
-        "C:/windows/win.ini event=open_failed reason=not a COM port name",
-        "NUL event=open_failed reason=not a COM port name", "COM0 event=open_failed reason=not a COM port name",
-        "COM256 event=open_failed reason=not a COM port name", "COM200 event=open_failed reason=missing"};
+    Lines expected = {"C:/windows/win.ini event=open_failed reason=not a COM port name",
+                      "NUL event=open_failed reason=not a COM port name",
+                      "COM0 event=open_failed reason=not a COM port name",
+                      "COM256 event=open_failed reason=not a COM port name", "COM200 event=open_failed reason=missing"};
 #else
     Lines expected = {"/etc/hostname event=open_failed reason=not a serial port",
-                            "/no/such/tty event=open_failed reason=missing"};
+                      "/no/such/tty event=open_failed reason=missing"};
 #endif
     const JournalMark mark;
     const Opened simulated = OpenOne();
