@@ -136,19 +136,20 @@ def test_closing_gives_neutral_at_once(serial_app, boards):
     check(time.monotonic() - closed < 1.0, "neutral soon after the exit")
 
 
-def unplug(group, port):
-    """Removes the port's link with its board: the library tries a lost port again, and the pty's
-    name may come to another program's next."""
+def unplug(app, boards, group, band, port):
+    """Stops the band's board and removes its port's link (the library tries a lost port again, and
+    the pty's name may come to another program's next), then pushes the stick until the band's
+    commands fail with status 27."""
+    boards[band].stop()
     os.remove(os.path.join(group.prefix.prefix, "dosdevices", port.lower()))
+    app.pad.set(0, -1000)
+    wait_until(lambda: any(e["entry"] == "TxCommand" and e["band"] == band and e["status"] == "27"
+                           for e in app.journal.entries()), 5, "commands to %d failing with status 27" % band)
 
 
 def test_board_that_disappears_is_not_installed_after_a_rescan(serial_app, boards, group):
     app = serial_app
-    boards[45].stop()
-    unplug(group, "COM4")
-    app.pad.set(0, -1000)
-    wait_until(lambda: any(e["entry"] == "TxCommand" and e["band"] == 45 and e["status"] == "27"
-                           for e in app.journal.entries()), 5, "commands to 45 failing with status 27")
+    unplug(app, boards, group, 45, "COM4")
     check(boards[27].wait_frame(lambda f: f.widths == channels(1500, 1750), timeout=2.0), "27 still driven")
     app.pad.set()
     check(app.running(), "the program runs on")
@@ -190,11 +191,7 @@ def test_a_rescan_with_two_silent_ports_waits_one_greeting(drevon, boards, group
 
 def test_a_board_unplugged_and_plugged_in_again_obeys_with_no_rescan(serial_app, boards, group):
     app = serial_app
-    boards[27].stop()
-    unplug(group, "COM3")
-    app.pad.set(0, -1000)
-    wait_until(lambda: any(e["entry"] == "TxCommand" and e["band"] == 27 and e["status"] == "27"
-                           for e in app.journal.entries()), 5, "commands to 27 failing with status 27")
+    unplug(app, boards, group, 27, "COM3")
     check(app.running(), "the program runs on")
     port, _, serial = PORTS[0]
     boards[27] = Board(os.path.join(group.build, "board", "board-sim"),

@@ -108,7 +108,8 @@ void CFrameWriter::Loop()
             m_timerPeriod.Hold(m_plan.Feeding());
             if (m_bLost && m_bOpen)
             {
-                if (!bFirstTry && m_wake.wait_for(guard, RECOVER_MS, [this] { return m_bStop || !m_bLost; }))
+                if (!bFirstTry &&
+                    m_wake.wait_for(guard, RECOVER_MS, [this] { return m_bStop || !m_bLost || !m_bOpen; }))
                     continue;
                 const bool bFirst = bFirstTry;
                 bFirstTry = false;
