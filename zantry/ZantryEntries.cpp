@@ -10,6 +10,7 @@
 #include "zantry/field/FieldLink.h"
 #include "zantry/notice/NoticeLink.h"
 #endif
+#include <functional>
 #include <mutex>
 
 // The five exported entries. The settings are read once, at the first call, not while the
@@ -112,6 +113,14 @@ extern "C" {
 
 int WINAPI TxOpen(TxHandle* phTransmitter, int nContext, int nFlags)
 {
+    // A unit that takes time to answer is waited for outside the lock, so no other call waits too.
+    std::function<void()> prepare;
+    {
+        Library& library = TheLibrary();
+        std::lock_guard<std::mutex> guard(library.lock);
+        prepare = library.front.PrepareOpen();
+    }
+    prepare();
     return Entered(false, [&](CUnitFront& front) { return front.Open(phTransmitter, nContext, nFlags); });
 }
 

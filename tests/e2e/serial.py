@@ -1,27 +1,36 @@
 """Serial units end to end: the released program under Wine, our library set to serial units on
 COM3 (27 MHz) and COM4 (45 MHz) alone, each port a link in the prefix to the pty of a simulated
 board (board-sim running the firmware's ELF); what the models get is read from the boards' PPM
-pins. Every stick direction, boost and stop reach both boards; a released stick is neutral within
-the failsafe time; closing sends neutral to each port; a board that disappears fails its unit's
+pins. The library's feed keeps both boards' LEDs lit with the stick centred; every stick direction,
+boost and stop reach both boards; a stick released right after a tick's frames is neutral on the
+pins within RELEASE_S; closing sends neutral to each port; a board that disappears fails its unit's
 calls with status 27, leaves the program running and shows its band "Not Installed" after a
-rescan."""
+rescan, or, plugged in again, obeys with no rescan, as does one reset mid-drive; a rescan with two silent ports beside the boards waits one greeting time, not one a port."""
 
 import os
+import pty
 import time
+import tty
 
 import pytest
 from board_sim import Board
 
 from rig.checks import wait_until
+from rig.journals import now
 from rig.rules import expected_rows
 
 NEUTRAL = [1500] * 8
-FAILSAFE_S = 0.25
-FRAME_S = 0.0225
+RELEASE_S = 0.25  # from the stick's release to neutral on the pin, at worst
+CENTRED_S = 1.0  # the stick centred this long with no LED going out
 # From a change of the stick to the board's pin: a tick, the port's writer and a frame on a quiet
 # machine; this bound holds on a loaded two-core one.
 REACH_S = 3.0
 PORTS = (("COM3", 27, 0x2727), ("COM4", 45, 0x4545))
+SILENT_PORTS = (("COM5", 35), ("COM6", 57))
+GREET_S = 1.5  # the library's wait for a board after a port's first open
+RECOVER_S = 3.0  # a board plugged in again obeys this soon, with no rescan, on a loaded two-core machine
+RESTART_MS = 1000  # a board reset mid-drive obeys again this soon, in its own time, with no rescan
+ANSWER_S = 0.3  # its wait for a board on a port already open, before it opens the port afresh
 
 # Stick (x, y) -> (steering, throttle) on channels 1 and 2, boost off.
 STICK = [
@@ -81,22 +90,33 @@ def test_stick_reaches_both_boards(serial_app, boards):
     app.screenshot("two-boards")
     for band, board in boards.items():
         assert board.frames and board.frames[-1].widths == NEUTRAL, "%d neutral before the stick moves" % band
+    leds = {band: board.mark()[1] for band, board in boards.items()}
+    time.sleep(CENTRED_S)
+    for band, board in boards.items():
+        assert board.leds and board.leds[-1][1] == 1, "%d: the LED lit with the stick centred" % band
+        assert all(v == 1 for _, v in board.leds[leds[band]:]), "%d: the LED never out with the stick centred" % band
     for name, x, y, steering, throttle in STICK:
         hold(app, boards, x, y, 0, 0, channels(steering, throttle), name)
     hold(app, boards, 0, -1000, 1, 0, channels(1500, 2000), "forward with boost")
     hold(app, boards, 0, -1000, 0, 1, NEUTRAL, "stop")
 
-    # Released: the program sends nothing, and the boards' failsafe takes over.
-    app.pad.set(-1000, 0)
-    time.sleep(0.4)
+    # Released right after a tick's frames, the worst moment: the program sends nothing more, and
+    # the library's feed ends the movement after its hold.
+    hold(app, boards, -1000, 0, 0, 0, channels(1000, 1500), "left")
+    sent = len(app.journal.sends())
+    while len(app.journal.sends()) <= sent or app.journal.sends()[-1][2] != "command":
+        time.sleep(0.001)
     marks = {band: board.mark()[0] for band, board in boards.items()}
-    released = time.monotonic()
     app.pad.set()
+    released = now()
+    last = app.journal.sends()[-1][0]
     for band, board in boards.items():
         neutral = board.wait_frame(lambda f: f.widths == NEUTRAL, timeout=1.0, after=marks[band])
+        took = now() - released
         assert neutral, "%d neutral after the stick is released" % band
-    took = time.monotonic() - released
-    assert took < FAILSAFE_S + 0.1 + 3 * FRAME_S, "neutral %.0f ms after release" % (took * 1000)
+        print("%d: neutral %.0f ms after the release, %.0f ms after the last command"
+              % (band, took * 1000, (now() - last) * 1000))
+        assert took < RELEASE_S, "%d neutral %.0f ms after release" % (band, took * 1000)
 
 
 def test_closing_gives_neutral_at_once(serial_app, boards):
@@ -111,17 +131,26 @@ def test_closing_gives_neutral_at_once(serial_app, boards):
     for band, board in boards.items():
         f = board.wait_frame(lambda f: f.widths == NEUTRAL, timeout=1.0, after=marks[band])
         assert f, "%d neutral after the close" % band
-    serial = [e for e in app.journal.entries() if e["entry"] == "serial" and e.get("frame") == "neutral"]
-    assert sorted(e["port"] for e in serial) == ["COM3", "COM4"], "a neutral frame to each port on close"
+    # The journal tells each change of a port's frames: the close's neutral is the last.
+    last = {e["port"]: e.get("frame") for e in app.journal.entries() if e["entry"] == "serial" and "frame" in e}
+    assert last == {"COM3": "neutral", "COM4": "neutral"}, "a neutral frame to each port last, on close"
     assert time.monotonic() - closed < 1.0, "neutral soon after the exit"
 
 
-def test_board_that_disappears_is_not_installed_after_a_rescan(serial_app, boards):
-    app = serial_app
-    boards[45].stop()
+def unplug(app, boards, group, band, port):
+    """Stops the band's board and removes its port's link (the library tries a lost port again, and
+    the pty's name may come to another program's next), then pushes the stick until the band's
+    commands fail with status 27."""
+    boards[band].stop()
+    os.remove(os.path.join(group.prefix.prefix, "dosdevices", port.lower()))
     app.pad.set(0, -1000)
-    wait_until(lambda: any(e["entry"] == "TxCommand" and e["band"] == 45 and e["status"] == "27"
-                           for e in app.journal.entries()), 5, "commands to 45 failing with status 27")
+    wait_until(lambda: any(e["entry"] == "TxCommand" and e["band"] == band and e["status"] == "27"
+                           for e in app.journal.entries()), 5, "commands to %d failing with status 27" % band)
+
+
+def test_board_that_disappears_is_not_installed_after_a_rescan(serial_app, boards, group):
+    app = serial_app
+    unplug(app, boards, group, 45, "COM4")
     assert boards[27].wait_frame(lambda f: f.widths == channels(1500, 1750), timeout=2.0), "27 still driven"
     app.pad.set()
     assert app.running(), "the program runs on"
@@ -135,3 +164,61 @@ def test_board_that_disappears_is_not_installed_after_a_rescan(serial_app, board
         "27 driven after the rescan")
     app.pad.set()
     assert app.running(), "the program runs on"
+
+
+def test_a_rescan_with_two_silent_ports_waits_one_greeting(drevon, boards, group):
+    silent = []
+    try:
+        for port, _ in SILENT_PORTS:
+            master, slave = pty.openpty()
+            tty.setraw(slave)
+            silent += [master, slave]
+            group.prefix.link_port(port, os.ttyname(slave))
+        units = [(port, band) for port, band, _ in PORTS] + list(SILENT_PORTS)
+        app = drevon(zantry={"ZANTRY_UNITS": "none", "ZANTRY_SERIAL_GREET_MS": str(int(GREET_S * 1000)),
+                             "ZANTRY_SERIAL_UNITS": ",".join("%s:%d" % unit for unit in units)})
+        calls, v = app.rescan()
+        assert v.rows == expected_rows({27, 45}), "rows after the rescan"
+        closed = [e["time"] for e in calls if e["entry"] == "TxClose"][-1]
+        took = [e["time"] for e in calls if e["entry"] == "TxOpen"][-1] - closed
+        print("the rescan's opens took %.2f s" % took)
+        # Each silent port is asked, then opened afresh and greeted: both at once, beside the boards.
+        assert took < ANSWER_S + GREET_S + 0.5, "the rescan's opens took %.2f s" % took
+        assert app.running(), "the program runs on"
+    finally:
+        for fd in silent:
+            os.close(fd)
+
+
+def test_a_board_unplugged_and_plugged_in_again_obeys_with_no_rescan(serial_app, boards, group):
+    app = serial_app
+    unplug(app, boards, group, 27, "COM3")
+    assert app.running(), "the program runs on"
+    port, _, serial = PORTS[0]
+    boards[27] = Board(os.path.join(group.build, "board", "board-sim"),
+                       os.path.join(group.build, "firmware", "drevon-unit.elf"), serial)
+    group.prefix.link_port(port, boards[27].pty)
+    plugged = now()
+    assert boards[27].wait_frame(lambda f: f.widths == channels(1500, 1750), timeout=RECOVER_S), (
+        "27 forward again within %.0f s of the plug, with no rescan" % RECOVER_S)
+    print("27 obeys %.0f ms after the plug" % ((now() - plugged) * 1000))
+    assert not [e for e in app.journal.calls() if e["entry"] == "TxClose"], "no rescan, no close"
+    app.pad.set()
+
+
+def test_a_board_reset_mid_drive_obeys_again_with_no_rescan(serial_app, boards):
+    app = serial_app
+    hold(app, boards, 0, -1000, 0, 0, channels(1500, 1750), "forward")
+    reset_ms = boards[27].reset()
+    assert reset_ms is not None, "27 reset"
+    # In the board's own time: neutral from its restart, as it takes no frame until greeted.
+    restarted = boards[27].wait_frame(lambda f: f.board_ms > reset_ms and f.widths == NEUTRAL, timeout=1.0)
+    assert restarted, "27 neutral after its reset"
+    again = boards[27].wait_frame(lambda f: f.board_ms > restarted.board_ms and f.widths == channels(1500, 1750),
+                                  timeout=REACH_S)
+    assert again, "27 forward again after its reset, with no rescan"
+    print("27 obeys %d ms after its reset" % (again.board_ms - reset_ms))
+    assert again.board_ms - reset_ms < RESTART_MS, "27 obeys %d ms after its reset" % (again.board_ms - reset_ms)
+    assert any(e["entry"] == "serial" and e.get("event") == "regreeted" for e in app.journal.entries()), (
+        "the journal tells the board was greeted again")
+    app.pad.set()

@@ -26,6 +26,16 @@ CUnitFront::CUnitFront(const std::vector<CUnitKind*>& kinds, CJournal& journal) 
     }
 }
 
+std::function<void()> CUnitFront::PrepareOpen()
+{
+    const Unit* pUnit = NextUnitToOpen();
+    if (pUnit == nullptr)
+        return [] {};
+    CUnitKind* pKind = &KindOf(pUnit);
+    const std::size_t nIndex = pUnit->nIndex;
+    return [pKind, nIndex] { pKind->Prepare(nIndex); };
+}
+
 int CUnitFront::Open(TxHandle* phTransmitter, int nContext, int nFlags)
 {
     Unit* pUnit = NextUnitToOpen();

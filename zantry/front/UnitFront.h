@@ -21,6 +21,9 @@ public:
     CUnitFront(const CUnitFront&) = delete;
     CUnitFront& operator=(const CUnitFront&) = delete;
 
+    // What is to be done, with no lock held, before the next Open: the kind of the unit it would
+    // reach gets it ready.
+    std::function<void()> PrepareOpen();
     int Open(TxHandle* phTransmitter, int nContext, int nFlags);
     int Close(TxHandle hTransmitter, int nReserved);
     int Command(TxHandle hTransmitter, int nCode, int nReserved);

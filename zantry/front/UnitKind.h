@@ -46,6 +46,9 @@ public:
 
     // Each call the front hands this kind, before it checks the call's arguments.
     virtual void Enter(Entry /*entry*/) {}
+    // Before an open that is to reach the unit, with no lock of the library held (so other calls,
+    // even at once on other threads, go on): a kind whose open waits for its device waits here.
+    virtual void Prepare(std::size_t /*nUnit*/) {}
     // The status TxOpen returns. bRefused: no handle, and the unit is skipped until none of this
     // kind's units is held.
     virtual int Open(std::size_t nUnit, bool& bRefused) = 0;

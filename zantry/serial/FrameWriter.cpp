@@ -1,19 +1,17 @@
 #include "FrameWriter.h"
 
-#include <chrono>
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = CFeedPlan::Clock;
 
-// After a frame the thread looks for the next every POLL_MS for POLL_FOR_MS (a few of the program's
-// 100 ms ticks), then sleeps until woken.
-const unsigned POLL_MS = 10;
-const unsigned POLL_FOR_MS = 500;
+// How often a lost unit that is open is tried again: a port plugged back in is found this soon.
+const std::chrono::milliseconds RECOVER_MS(250);
 
 } // namespace
 
-CFrameWriter::CFrameWriter(CFrameSink& sink) : m_sink(sink)
+CFrameWriter::CFrameWriter(CFrameSink& sink, const FeedTiming& timing)
+    : m_sink(sink),
+      m_plan(std::chrono::milliseconds(timing.nHoldMs), std::chrono::milliseconds(1000 / timing.nFramesPerSecond))
 {
 }
 
@@ -30,45 +28,49 @@ CFrameWriter::~CFrameWriter()
 
 void CFrameWriter::Start()
 {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_plan.Start(Clock::now());
+        m_bOpen = true;
+    }
     if (!m_thread.joinable())
         m_thread = std::thread(&CFrameWriter::Loop, this);
+    m_wake.notify_one();
 }
 
 bool CFrameWriter::Reset()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     const bool bWasLost = m_bLost;
-    m_nPending = 0;
+    m_plan.Drop();
     m_bLost = false;
     return bWasLost;
 }
 
 bool CFrameWriter::Command(std::uint8_t code)
 {
-    return Leave(PENDING_COMMAND, code);
+    bool bWake = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_bLost)
+            return false;
+        bWake = m_plan.Command(code, Clock::now());
+    }
+    // Waking the thread costs the caller a system call (under Wine, a round trip to its server),
+    // so it is woken only for a change: the same command again goes out with the feed.
+    if (bWake)
+        m_wake.notify_one();
+    return true;
 }
 
 bool CFrameWriter::Boost(bool on)
-{
-    return Leave(PENDING_BOOST, on ? 1 : 0);
-}
-
-bool CFrameWriter::Leave(int pending, std::uint8_t value)
 {
     bool bWake = false;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_bLost)
             return false;
-        if (pending == PENDING_COMMAND)
-            m_nCommand = value;
-        else
-            m_bBoost = value != 0;
-        // Waking the thread costs the caller a system call (under Wine, a round trip to its
-        // server), so only a thread that is asleep is woken: one that has work, is writing or is
-        // polling looks again by itself.
-        bWake = m_nPending == 0 && !m_bWriting && !m_bPolling;
-        m_nPending |= pending;
+        bWake = m_plan.Boost(on);
     }
     if (bWake)
         m_wake.notify_one();
@@ -78,59 +80,68 @@ bool CFrameWriter::Leave(int pending, std::uint8_t value)
 void CFrameWriter::Neutral(unsigned waitMs)
 {
     std::unique_lock<std::mutex> guard(m_lock);
+    m_bOpen = false;
     if (m_bLost || !m_thread.joinable())
         return;
-    m_nPending = PENDING_NEUTRAL;
+    m_plan.Stop();
     m_wake.notify_all();
     m_sent.wait_for(guard, std::chrono::milliseconds(waitMs),
-                    [this] { return m_bLost || (m_nPending == 0 && !m_bWriting); });
+                    [this] { return m_bLost || (m_plan.Idle() && !m_bWriting); });
+}
+
+bool CFrameWriter::IsOpen()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_bOpen;
 }
 
 void CFrameWriter::Loop()
 {
     std::unique_lock<std::mutex> guard(m_lock);
-    Clock::time_point pollUntil = Clock::now();
+    bool bFirstTry = true;
     for (;;)
     {
-        // While frames keep coming the thread polls, so the callers need not wake it each time.
-        while (!m_bStop && (m_nPending == 0 || m_bLost))
-        {
-            m_bPolling = Clock::now() < pollUntil && !m_bLost;
-            if (m_bPolling)
-                m_wake.wait_for(guard, std::chrono::milliseconds(POLL_MS));
-            else
-                m_wake.wait(guard);
-        }
-        m_bPolling = false;
-        if (m_bStop)
-            return;
-        // Boost first, as the program sends it before the command it goes with.
         FrameKind kind = FrameKind::NEUTRAL;
         std::uint8_t value = 0;
-        if (m_nPending & PENDING_NEUTRAL)
-            m_nPending = 0;
-        else if (m_nPending & PENDING_BOOST)
+        while (!m_bStop && !m_plan.Due(Clock::now(), kind, value))
         {
-            kind = FrameKind::BOOST;
-            value = m_bBoost ? 1 : 0;
-            m_nPending &= ~PENDING_BOOST;
+            m_timerPeriod.Hold(m_plan.Feeding());
+            if (m_bLost && m_bOpen)
+            {
+                if (!bFirstTry &&
+                    m_wake.wait_for(guard, RECOVER_MS, [this] { return m_bStop || !m_bLost || !m_bOpen; }))
+                    continue;
+                const bool bFirst = bFirstTry;
+                bFirstTry = false;
+                guard.unlock();
+                const bool bBack = m_sink.Recover(bFirst);
+                guard.lock();
+                // Closed meanwhile, the unit waits for its next open.
+                if (bBack && m_bLost && m_bOpen)
+                {
+                    m_bLost = false;
+                    m_plan.Start(Clock::now());
+                }
+                continue;
+            }
+            const Clock::time_point next = m_plan.NextAt();
+            if (next == Clock::time_point::max())
+                m_wake.wait(guard);
+            else
+                m_wake.wait_until(guard, next);
         }
-        else
-        {
-            kind = FrameKind::COMMAND;
-            value = m_nCommand;
-            m_nPending &= ~PENDING_COMMAND;
-        }
+        if (m_bStop)
+            return;
         m_bWriting = true;
         guard.unlock();
         const bool bSent = m_sink.WriteFrame(kind, value);
         guard.lock();
         m_bWriting = false;
-        pollUntil = Clock::now() + std::chrono::milliseconds(POLL_FOR_MS);
         if (!bSent)
         {
             m_bLost = true;
-            m_nPending = 0;
+            bFirstTry = true;
+            m_plan.Drop();
         }
         m_sent.notify_all();
     }

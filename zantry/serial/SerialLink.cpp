@@ -3,6 +3,7 @@
 #include "firmware/core/FrameParser.h"
 #include "firmware/core/Protocol.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -21,23 +22,56 @@ std::string Hex32(std::uint32_t n)
     return text;
 }
 
+// Whole milliseconds left, rounded up, so a wait never ends before its time.
+long long MsUntil(Clock::time_point deadline)
+{
+    return std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+}
+
 } // namespace
 
-CSerialLink::CSerialLink(const std::string& port, CJournal& journal) : m_port(port), m_journal(journal), m_writer(*this)
+CSerialLink::CSerialLink(const std::string& port, const ZantrySettings& settings, CJournal& journal)
+    : m_port(port),
+      m_drive(settings.serialDrive),
+      m_nGreetMs(static_cast<unsigned>(settings.nSerialGreetMs)),
+      m_journal(journal),
+      m_writer(*this,
+               FeedTiming{static_cast<unsigned>(settings.nSerialHoldMs), static_cast<unsigned>(settings.nSerialFeedHz)})
 {
 }
 
-CSerialLink::Result CSerialLink::Connect(const DriveSettings& drive, unsigned greetMs, std::uint32_t& nSerialNumber)
+CSerialLink::Result CSerialLink::Connect()
 {
     std::lock_guard<std::mutex> port(m_portLock);
-    bool bFresh = false;
     // A board that was lost is looked for afresh: it may have been plugged in again.
     if (m_writer.Reset())
         m_serial.Close();
+    const Result result = Attach(false);
+    if (result == CONNECTED)
+        m_writer.Start();
+    return result;
+}
+
+// The port that failed is closed first; while it stays missing each try is quiet.
+bool CSerialLink::Recover(bool bFirst)
+{
+    std::lock_guard<std::mutex> port(m_portLock);
+    if (bFirst)
+        m_serial.Close();
+    if (Attach(true) != CONNECTED)
+        return false;
+    Event("event=recovered");
+    return true;
+}
+
+CSerialLink::Result CSerialLink::Attach(bool bRecovering)
+{
+    m_nJournalledFrame = -1;
+    bool bFresh = false;
     if (m_serial.IsOpen())
     {
         m_serial.DiscardInput();
-        if (!Greet(ANSWER_MS, nSerialNumber))
+        if (!Greet(ANSWER_MS, bRecovering))
         {
             m_serial.Close(); // perhaps another board now: open it anew
             Event("event=reopen");
@@ -48,30 +82,69 @@ CSerialLink::Result CSerialLink::Connect(const DriveSettings& drive, unsigned gr
         std::string reason;
         if (!m_serial.Open(m_port, reason))
         {
-            Event("event=open_failed reason=" + reason);
+            if (!bRecovering)
+                Event("event=open_failed reason=" + reason);
             return PORT_FAILED;
         }
         Event("event=opened");
         bFresh = true;
     }
-    if (bFresh && !Greet(greetMs, nSerialNumber))
+    if (bFresh && !Greet(m_nGreetMs, bRecovering))
         return NO_ANSWER;
-    if (!Configure(drive))
+    if (!Configure(m_drive))
         return NO_ANSWER;
-    m_writer.Start();
+    m_probe.Restart(Clock::now());
     return CONNECTED;
 }
 
-bool CSerialLink::Greet(unsigned waitMs, std::uint32_t& nSerialNumber)
+// On the writer's thread, under m_portLock, after each frame: the board's answers taken in without
+// waiting, and the settings asked again when due; a board that missed the last has restarted, or
+// stopped answering, and is greeted and given them again. False when the port fails.
+bool CSerialLink::Watch()
+{
+    // The board sends only answers, so the port is read only while one is awaited.
+    std::uint8_t bytes[64];
+    int n = 0;
+    while (m_probe.Missed() && (n = m_serial.Read(bytes, sizeof(bytes), 0)) > 0)
+        m_probe.Take(bytes, static_cast<std::size_t>(n));
+    if (n < 0)
+        return false;
+    const Clock::time_point now = Clock::now();
+    if (!m_probe.Due(now))
+        return true;
+    if (m_probe.Missed())
+    {
+        Event("event=settings_missed");
+        if (Greet(ANSWER_MS, true) && Configure(m_drive))
+        {
+            Event("event=regreeted");
+            m_probe.Restart(Clock::now());
+            return true;
+        }
+    }
+    std::uint8_t data[CONFIG_PAYLOAD_SIZE];
+    m_drive.Encode(data);
+    std::uint8_t seq = 0;
+    if (!Send(FRAME_CONFIG, data, CONFIG_PAYLOAD_SIZE, seq))
+        return false;
+    m_probe.Sent(seq, Clock::now());
+    return true;
+}
+
+bool CSerialLink::Greet(unsigned waitMs, bool bRecovering)
 {
     // A board that has just been reset misses what comes before its firmware runs: greet again until
     // the wait is over.
+    // Each ask ends by the wait's end, so the whole wait is waitMs, not up to an ask more.
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
-    do
+    // A unit closed while it is recovered is left for its next open, which must not wait for this.
+    for (long long left = waitMs; left > 0 && m_serial.IsOpen() && (!bRecovering || m_writer.IsOpen());
+         left = MsUntil(deadline))
     {
         std::uint8_t payload[FRAME_MAX_PAYLOAD];
         std::uint8_t size = 0;
-        if (!Ask(FRAME_HELLO, nullptr, 0, FRAME_HELLO_ANSWER, ANSWER_MS, payload, size))
+        if (!Ask(FRAME_HELLO, nullptr, 0, FRAME_HELLO_ANSWER,
+                 static_cast<unsigned>(std::min<long long>(left, ANSWER_MS)), payload, size))
             continue;
         if (size != HELLO_ANSWER_SIZE || payload[0] != PROTOCOL_VERSION)
         {
@@ -79,11 +152,12 @@ bool CSerialLink::Greet(unsigned waitMs, std::uint32_t& nSerialNumber)
                   " expected=" + std::to_string(PROTOCOL_VERSION));
             return false;
         }
-        nSerialNumber = static_cast<std::uint32_t>(payload[1] | (payload[2] << 8) | (payload[3] << 16)) |
-                        (static_cast<std::uint32_t>(payload[4]) << 24);
+        const std::uint32_t nSerialNumber =
+            static_cast<std::uint32_t>(payload[1] | (payload[2] << 8) | (payload[3] << 16)) |
+            (static_cast<std::uint32_t>(payload[4]) << 24);
         Event("event=greeted version=" + std::to_string(payload[0]) + " serial=" + Hex32(nSerialNumber));
         return true;
-    } while (Clock::now() < deadline && m_serial.IsOpen());
+    }
     Event("event=no_answer waited_ms=" + std::to_string(waitMs));
     return false;
 }
@@ -114,7 +188,7 @@ bool CSerialLink::Ask(std::uint8_t type, const std::uint8_t* data, std::uint8_t 
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     for (;;)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const long long left = MsUntil(deadline);
         if (left <= 0)
             return false;
         std::uint8_t bytes[64];
@@ -170,11 +244,18 @@ bool CSerialLink::WriteFrame(FrameKind kind, std::uint8_t value)
     const std::uint8_t type =
         kind == FrameKind::NEUTRAL ? FRAME_NEUTRAL : (kind == FrameKind::BOOST ? FRAME_BOOST : FRAME_COMMAND);
     bool bSent = false;
+    bool bNews = false;
     std::uint8_t seq = 0;
     {
         std::lock_guard<std::mutex> port(m_portLock);
-        bSent = Send(type, &value, type == FRAME_NEUTRAL ? 0 : 1, seq);
+        bSent = Send(type, &value, type == FRAME_NEUTRAL ? 0 : 1, seq) && Watch();
+        // The feed repeats its frames many times a second: the journal tells only each change.
+        const int nFrame = type << 8 | value;
+        bNews = !bSent || nFrame != m_nJournalledFrame;
+        m_nJournalledFrame = bSent ? nFrame : -1;
     }
+    if (!bNews)
+        return true;
     const char* name = type == FRAME_NEUTRAL ? "neutral" : (type == FRAME_BOOST ? "boost" : "command");
     Event(std::string("event=") + (bSent ? "sent" : "write_failed") + " frame=" + name +
           (type == FRAME_NEUTRAL ? std::string() : " value=" + std::to_string(value)) + " seq=" + std::to_string(seq));

@@ -4,6 +4,8 @@
 #include "zantry/front/Journal.h"
 #include "zantry/serial/FrameWriter.h"
 #include "zantry/serial/SerialPort.h"
+#include "zantry/serial/SettingsProbe.h"
+#include "zantry/settings/Settings.h"
 
 #include <cstdint>
 #include <mutex>
@@ -22,13 +24,13 @@ public:
         NO_ANSWER    // no greeting, a wrong one, or the settings refused
     };
 
-    CSerialLink(const std::string& port, CJournal& journal);
+    CSerialLink(const std::string& port, const ZantrySettings& settings, CJournal& journal);
     CSerialLink(const CSerialLink&) = delete;
     CSerialLink& operator=(const CSerialLink&) = delete;
 
-    // Greets the board, opening the port first if need be, and sends it the settings. greetMs bounds
-    // the wait after a fresh open, while the board restarts.
-    Result Connect(const DriveSettings& drive, unsigned greetMs, std::uint32_t& nSerialNumber);
+    // Greets the board, opening the port first if need be, sends it the settings and starts its
+    // feed. SERIAL_GREET_MS bounds the wait after a fresh open, while the board restarts.
+    Result Connect();
     // False, leaving nothing to send, once a write has failed.
     bool Command(std::uint8_t code);
     bool Boost(bool on);
@@ -38,7 +40,12 @@ public:
 private:
     // On the writer's thread.
     bool WriteFrame(FrameKind kind, std::uint8_t value) override;
-    bool Greet(unsigned waitMs, std::uint32_t& nSerialNumber);
+    bool Recover(bool bFirst) override;
+    // Connect's work on the port, under m_portLock; recovering, a missing port is not journalled and
+    // the greeting ends once the unit is closed.
+    Result Attach(bool bRecovering);
+    bool Greet(unsigned waitMs, bool bRecovering);
+    bool Watch();
     bool Configure(const DriveSettings& drive);
     // One frame now, and the answer of type answerType to it within waitMs, into payload.
     bool Ask(std::uint8_t type, const std::uint8_t* data, std::uint8_t size, std::uint8_t answerType, unsigned waitMs,
@@ -47,9 +54,13 @@ private:
     void Event(const std::string& text);
 
     std::string m_port;
+    DriveSettings m_drive;
+    unsigned m_nGreetMs;
     CJournal& m_journal;
     CSerialPort m_serial;
-    std::mutex m_portLock; // held while bytes go to or come from the port, and for m_nSeq
+    std::mutex m_portLock; // held while bytes go to or come from the port, and for what follows
     std::uint8_t m_nSeq = 0;
+    int m_nJournalledFrame = -1; // the last frame the journal told of, as type << 8 | value
+    CSettingsProbe m_probe;
     CFrameWriter m_writer; // last, so its thread ends before the port goes
 };

@@ -115,6 +115,8 @@ const NumberSetting NUMBER_SETTINGS[] = {
     {"DELAY_MS", &ZantrySettings::nDelayMs, 0, 10000},
     {"HOLD_MS", &ZantrySettings::nHoldMs, 1, 60000},
     {"SERIAL_GREET_MS", &ZantrySettings::nSerialGreetMs, 100, 10000},
+    {"SERIAL_HOLD_MS", &ZantrySettings::nSerialHoldMs, 120, 200},
+    {"SERIAL_FEED_HZ", &ZantrySettings::nSerialFeedHz, 10, 100},
     {"FIELD", &ZantrySettings::nField, 0, 1},
     {"NOTICE", &ZantrySettings::nNotice, 0, 1},
 };
@@ -463,5 +465,7 @@ std::string DescribeSerialSettings(const ZantrySettings& settings)
                 std::to_string(unit.byBand);
     for (const SerialDriveSetting& drive : SERIAL_DRIVE_SETTINGS)
         text += " " + Lower(drive.key) + "=" + drive.text(settings.serialDrive);
-    return text + " serial_greet_ms=" + std::to_string(settings.nSerialGreetMs);
+    return text + " serial_greet_ms=" + std::to_string(settings.nSerialGreetMs) +
+           " serial_hold_ms=" + std::to_string(settings.nSerialHoldMs) +
+           " serial_feed_hz=" + std::to_string(settings.nSerialFeedHz);
 }

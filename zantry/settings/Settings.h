@@ -34,6 +34,8 @@ struct ZantrySettings
     std::vector<SerialUnitSetting> serialUnits;            // after the simulated units, in open order
     DriveSettings serialDrive = DriveSettings::Defaults(); // sent to each board after its greeting
     int nSerialGreetMs = 3000;                             // the wait for a board's greeting at the port's first open
+    int nSerialHoldMs = 150;                               // how long a board is fed a command after it came
+    int nSerialFeedHz = 50;                                // the frames a second an open board is fed
 };
 
 // One setting as found: key without the ZANTRY_ prefix, in capitals; origin names it in messages.

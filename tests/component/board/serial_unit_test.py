@@ -1,6 +1,7 @@
 """The library's serial units against simulated boards, through the five entries (host build):
 opens that succeed or refuse, the board's serial number and the settings' band in the record,
-commands on the PPM pins, close and silence giving neutral, a board that is unplugged or stops
+commands on the PPM pins, silence giving neutral within the release time while the feed keeps the
+board's LED lit, close giving neutral and ending the feed, a board that is unplugged or stops
 reading, and calls that never wait on a port. The tests run in order on one set of units, as a
 program's session does.
     pytest-3 -p no:cacheprovider serial_unit_test.py --library LIBZANTRYLIB --board-sim BOARD_SIM
@@ -19,6 +20,14 @@ from board_sim import CONFIG, CONFIG_ANSWER, HELLO, HELLO_ANSWER, Board, crc8, f
 OK, NO_UNIT, BAD_HANDLE, PORT_FAILED, NO_ANSWER, UNIT_LOST = 0, 16, 18, 25, 26, 27
 NEUTRAL_WIDTHS = [1500] * 8
 CALL_LIMIT_S = 0.010  # what any entry may take while a board is gone or stuck
+HOLD_S = 0.150  # the library's feed holds a command this long after it came
+RELEASE_S = 0.250  # from the last command to neutral on the pin, at most
+GREET_S = 0.5  # the library's wait for a board's greeting after a port's first open
+ANSWER_S = 0.3  # its wait for a board on a port already open
+WRITE_S = 0.5  # the longest a write may take: the stuck board's greeting waits for its last
+RECOVER_S = 2.0  # a board plugged in again obeys this soon, with no rescan
+RESTART_S = 1.0  # a board that restarts obeys again this soon after its reset, with no rescan
+SPARE_S = 0.3  # beyond the greeting itself: a board's start in the simulator, the calls
 
 
 def drive(steering, throttle):
@@ -53,20 +62,20 @@ class StuckBoard:
                     os.write(self.master, frame(HELLO_ANSWER, seq, bytes([1, 7, 0, 0, 0])))
                 elif kind == CONFIG:
                     os.write(self.master, frame(CONFIG_ANSWER, seq, bytes([0])))
-                    self._fill()
                     self.answered.set()
+                    self._fill()
                     return  # and reads nothing more
 
     def _fill(self):
-        """Fills the port's buffer towards the board, as a board that stopped reading long ago would."""
+        """Keeps the port's buffer towards the board full, as a board that stopped reading long ago
+        would: the pty makes room behind a refused write, which the feed's few frames a second
+        would otherwise find."""
         fd = os.open(self.name, os.O_WRONLY | os.O_NOCTTY | os.O_NONBLOCK)
-        try:
-            while True:
+        while True:
+            try:
                 os.write(fd, bytes(4096))
-        except BlockingIOError:
-            pass
-        finally:
-            os.close(fd)
+            except BlockingIOError:
+                time.sleep(0.001)
 
 
 class Library:
@@ -99,36 +108,50 @@ class Library:
         return self.dll.TxClose(handle, 0)
 
 
-def keep_driving(lib, handle, code, seconds):
-    """As the program's tick does: a command every 100 ms. Gives the slowest call."""
+def keep_driving(lib, handle, code, seconds, boost=None):
+    """As the program's tick does: a command every 100 ms, after its boost if given. Gives the
+    slowest call and when the last command returned."""
     __tracebackhide__ = True
-    slowest = 0.0
+    slowest, last = 0.0, 0.0
     deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    while True:
+        if boost is not None:
+            lib.boost(handle, boost)
         status, took = lib.command(handle, code)
+        last = time.monotonic()
         assert status == OK, f"command {code} status {status}"
         slowest = max(slowest, took)
+        if last >= deadline:
+            return slowest, last
         time.sleep(0.1)
-    return slowest
 
 
 class Units:
-    """The library set to two boards, a missing port, a silent port and a stuck board; the handles
+    """The library set to two boards, a missing port, two silent ports and a stuck board; the handles
     its opens gave, by band."""
 
     def __init__(self, lib_path, sim, elf, work):
+        self.sim, self.elf = sim, elf
         self.board_a = Board(sim, elf, 0xA1A1A1A1)
         self.board_b = Board(sim, elf, 0xB2B2B2B2)
+        # The boards' ports are links, as a USB serial device's name that comes back after a replug;
+        # removed with the board, so the pty's name, which another program may get next, is not tried.
+        self.port_a = os.path.join(work, "serial_unit_test.port27")
+        self.port_b = os.path.join(work, "serial_unit_test.port57")
+        self.plug(self.port_a, self.board_a)
+        self.plug(self.port_b, self.board_b)
         self.silent_master, silent_slave = pty.openpty()
         tty.setraw(silent_slave)
+        self.silent_master2, silent_slave2 = pty.openpty()
+        tty.setraw(silent_slave2)
         self.stuck = StuckBoard()
         self.journal = os.path.join(work, "serial_unit_test.journal")
         os.environ.update({
             "ZANTRY_UNITS": "35",
-            "ZANTRY_SERIAL_UNITS": ",".join([f"{self.board_a.pty}:27", "/dev/no-such-port:35",
-                                             f"{os.ttyname(silent_slave)}:45", f"{self.board_b.pty}:57",
-                                             f"{self.stuck.name}:45"]),
-            "ZANTRY_SERIAL_GREET_MS": "500",
+            "ZANTRY_SERIAL_UNITS": ",".join([f"{self.port_a}:27", "/dev/no-such-port:35",
+                                             f"{os.ttyname(silent_slave)}:45", f"{self.port_b}:57",
+                                             f"{self.stuck.name}:45", f"{os.ttyname(silent_slave2)}:57"]),
+            "ZANTRY_SERIAL_GREET_MS": str(int(GREET_S * 1000)),
             "ZANTRY_JOURNAL": self.journal,
         })
         self.lib = Library(lib_path)
@@ -138,6 +161,12 @@ class Units:
         if not self.opened:
             pytest.fail("no handles: the opens failed")
         return self.opened
+
+    @staticmethod
+    def plug(port, board):
+        if os.path.lexists(port):
+            os.remove(port)
+        os.symlink(board.pty, port)
 
     def stop(self):
         self.board_a.stop()
@@ -159,15 +188,19 @@ def units(request, board_files):
 
 def test_opens_in_order_and_refuse_what_does_not_answer(units):
     lib = units.lib
-    got = [lib.open() for _ in range(7)]
+    started = time.monotonic()
+    got = [lib.open() for _ in range(8)]
+    took = time.monotonic() - started
     statuses = [s for s, _ in got]
-    assert statuses == [OK, OK, PORT_FAILED, NO_ANSWER, OK, OK, NO_UNIT], f"open statuses {statuses}"
-    assert [h for s, h in got if s != OK] == [0, 0, 0], "refused opens write handle 0"
+    assert statuses == [OK, OK, PORT_FAILED, NO_ANSWER, OK, OK, NO_ANSWER, NO_UNIT], f"open statuses {statuses}"
+    assert [h for s, h in got if s != OK] == [0, 0, 0, 0], "refused opens write handle 0"
+    assert took < GREET_S + SPARE_S, f"the opens with two silent ports took {took:.2f} s, one greeting is {GREET_S} s"
     handles = {band: handle for (_, handle), band in zip([got[1], got[4], got[5]], [27, 57, 45])}
-    for band, serial in [(27, 0xA1A1A1A1), (57, 0xB2B2B2B2), (45, 7)]:
+    # Numbered by their place among all units, as the simulated ones are.
+    for band, serial in [(27, 0x5A540001), (57, 0x5A540004), (45, 0x5A540005)]:
         status, record = lib.info(handles[band])
         assert status == OK and record[164] == band, f"band {band} reported: {status} {record[164]}"
-        assert int.from_bytes(record[4:8], "little") == serial, f"band {band}: the board's serial number"
+        assert int.from_bytes(record[4:8], "little") == serial, f"band {band}: the unit's serial number"
         name = f"Serial TX-{band}".encode() + b"\0"
         assert record[8:8 + len(name)] == name, f"model name {record[8:8 + len(name)]}"
     units.opened = handles
@@ -178,7 +211,7 @@ def test_commands_reach_the_right_pins(units):
     lib.boost(handles[27], 1)
     mark_a, mark_b = board_a.mark()[0], board_b.mark()[0]
     threading.Thread(target=keep_driving, args=(lib, handles[57], 3, 0.6), daemon=True).start()
-    slowest = keep_driving(lib, handles[27], 0, 0.6)
+    slowest, _ = keep_driving(lib, handles[27], 0, 0.6)
     driven = board_a.mark()[0]
     first = board_a.wait_frame(lambda f: f.widths == drive(1500, 2000), after=mark_a)
     assert first, "27: forward, boosted"
@@ -188,15 +221,47 @@ def test_commands_reach_the_right_pins(units):
     assert len(held) >= 15 and all(f.widths == first.widths for f in held), "held while commands keep coming"
 
 
-def test_silence_and_close_give_neutral(units):
-    lib, handles, board_a, board_b = units.lib, units.handles(), units.board_a, units.board_b
-    mark = board_b.mark()[0]
-    lib.command(handles[57], 7)
-    quiet = time.monotonic()
-    assert board_b.wait_frame(lambda f: f.widths == drive(2000, 1250), after=mark), "57: back right"
-    assert board_b.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=mark), "57: neutral after silence"
-    silent_for = time.monotonic() - quiet
-    assert 0.22 <= silent_for <= 0.4, f"57 neutral {silent_for * 1000:.0f} ms after its last command"
+def test_silence_gives_neutral_and_the_feed_keeps_the_led_lit(units):
+    lib, handles, board_b = units.lib, units.handles(), units.board_b
+    for boost in (None, 1):  # released right after a command, and right after a tick's two frames
+        mark = board_b.mark()[0]
+        _, quiet = keep_driving(lib, handles[57], 7, 0.3, boost)
+        widths = drive(2000, 1000) if boost else drive(2000, 1250)
+        assert board_b.wait_frame(lambda f: f.widths == widths, after=mark), f"57: back right, boost {boost}"
+        driven = board_b.mark()[0]
+        assert board_b.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=driven), "57: neutral after silence"
+        silent_for = time.monotonic() - quiet
+        assert HOLD_S <= silent_for <= RELEASE_S, (
+            f"57 neutral {silent_for * 1000:.0f} ms after its last command, boost {boost}")
+    lib.boost(handles[57], 0)
+    leds = board_b.mark()[1]
+    assert board_b.leds and board_b.leds[-1][1] == 1, "57: the LED is lit with the stick centred"
+    assert board_b.wait_led(0, leds, timeout=1.0) is None, "57: the LED stays lit for a second of neutral"
+
+
+def test_a_board_that_restarts_obeys_again_with_no_rescan(units):
+    lib, handles, board_b = units.lib, units.handles(), units.board_b
+    driver = threading.Thread(target=keep_driving, args=(lib, handles[57], 3, 0.5 + RESTART_S + 0.5))
+    driver.start()
+    time.sleep(0.5)
+    reset_ms = board_b.reset()
+    assert reset_ms is not None, "the board restarted"
+    # In the board's own time: its first frames after the restart are neutral, as it takes no frame
+    # until greeted.
+    restarted = board_b.wait_frame(lambda f: f.board_ms > reset_ms and f.widths == NEUTRAL_WIDTHS, timeout=1.0)
+    assert restarted, "57 neutral after its reset"
+    first = board_b.wait_frame(lambda f: f.board_ms > restarted.board_ms and f.widths == drive(2000, 1500),
+                               timeout=RESTART_S + 0.5)
+    driver.join()
+    took_ms = first.board_ms - reset_ms if first else None
+    assert first is not None and took_ms < RESTART_S * 1000, f"57 right again {took_ms} ms after its reset"
+    print(f"57 obeys {took_ms} ms after its reset")
+    with open(units.journal) as journal:
+        assert "event=regreeted" in journal.read(), "the journal tells the board was greeted again"
+
+
+def test_close_gives_neutral_and_ends_the_feed(units):
+    lib, handles, board_a = units.lib, units.handles(), units.board_a
     mark = board_a.mark()[0]
     lib.boost(handles[27], 1)  # the failsafe turned it off; the program's tick sends it each time
     lib.command(handles[27], 6)
@@ -207,6 +272,7 @@ def test_silence_and_close_give_neutral(units):
     assert board_a.wait_frame(lambda f: f.widths == NEUTRAL_WIDTHS, after=mark, timeout=0.2), (
         "27: neutral at once after the close")
     assert time.monotonic() - closed < 0.15, "the close's neutral came before the failsafe's"
+    assert board_a.wait_led(0, board_a.mark()[1], timeout=0.6), "27: the LED goes out once the feed ends"
     assert lib.command(handles[27], 0)[0] == BAD_HANDLE, "a closed handle is refused"
 
 
@@ -230,6 +296,7 @@ def test_a_stuck_board_never_holds_the_caller(units):
 def test_an_unplugged_board_fails_its_calls_then_refuses_to_open(units):
     lib, handles = units.lib, units.handles()
     units.board_b.stop()
+    os.remove(units.port_b)
     statuses, slowest = [], 0.0
     for _ in range(20):
         status, took = lib.command(handles[57], 1)
@@ -241,7 +308,46 @@ def test_an_unplugged_board_fails_its_calls_then_refuses_to_open(units):
     for band in (57, 45):
         assert lib.close(handles[band]) == OK, f"close {band}"
     started = time.monotonic()
-    got = [lib.open()[0] for _ in range(6)]
+    status, handle = lib.open()
+    # The unit open already is driven while the rest wait for their ports: no call waits with them.
+    driving = {}
+    driver = threading.Thread(target=lambda: driving.update(slowest=keep_driving(lib, handle, 0, 0.6)[0]))
+    driver.start()
+    got = [status] + [lib.open()[0] for _ in range(6)]
     took = time.monotonic() - started
-    assert got == [OK, PORT_FAILED, NO_ANSWER, PORT_FAILED, NO_ANSWER, NO_UNIT], f"statuses after the rescan {got}"
-    assert took < 3.0, f"the rescan took {took:.1f} s"
+    driver.join()
+    assert got == [OK, PORT_FAILED, NO_ANSWER, PORT_FAILED, NO_ANSWER, NO_ANSWER, NO_UNIT], (
+        f"statuses after the rescan {got}")
+    units.opened = {27: handle}
+    assert driving["slowest"] < CALL_LIMIT_S, f"a command during the rescan took {driving['slowest'] * 1000:.1f} ms"
+    # All at once: a silent port already open is asked once (ANSWER_S), then opened afresh and greeted;
+    # the stuck board's port, tried again since it was lost, first ends that try's write, then is
+    # opened afresh and its greeting waits on a write too; one after another they would take 2.6 s.
+    slowest = max(ANSWER_S + GREET_S, WRITE_S + GREET_S + WRITE_S)
+    assert took < slowest + SPARE_S, f"the rescan with two silent ports took {took:.2f} s"
+
+
+def test_a_board_unplugged_and_plugged_in_again_obeys_with_no_rescan(units):
+    lib, handle = units.lib, units.handles()[27]
+    units.board_a.stop()
+    os.remove(units.port_a)
+    statuses, slowest = [], 0.0
+    for _ in range(30):  # as the program's ticks would, the port gone
+        status, took = lib.command(handle, 1)
+        statuses.append(status)
+        slowest = max(slowest, took)
+        time.sleep(0.02)
+    assert statuses[-1] == UNIT_LOST, f"commands while unplugged fail: {statuses}"
+    assert slowest < CALL_LIMIT_S, f"slowest call while unplugged {slowest * 1000:.1f} ms"
+    units.board_a = Board(units.sim, units.elf, 0xA1A1A1A1)
+    units.plug(units.port_a, units.board_a)
+    plugged = time.monotonic()
+    mark = units.board_a.mark()[0]
+    while time.monotonic() - plugged < RECOVER_S and lib.command(handle, 1)[0] != OK:
+        time.sleep(0.05)
+    status, _ = lib.command(handle, 1)
+    back = time.monotonic() - plugged
+    assert status == OK, f"commands taken again within {RECOVER_S} s of the plug: {status}"
+    assert units.board_a.wait_frame(lambda f: f.widths == drive(1500, 1250), after=mark), "27: back, on the new board"
+    print(f"commands taken again {back * 1000:.0f} ms after the plug")
+    assert lib.close(handle) == OK, "close"

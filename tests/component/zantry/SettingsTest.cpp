@@ -71,7 +71,7 @@ TEST(SettingsTest, AppliesEachSettingOrFallsBackToItsDefault)
 
 const std::string SERIAL_DEFAULTS = " serial_steering=1000,1500,2000 serial_throttle=1000,1500,2000 "
                                     "serial_reverse=none serial_levels=50,100 serial_channels=1,2 serial_idle=low "
-                                    "serial_greet_ms=3000";
+                                    "serial_greet_ms=3000 serial_hold_ms=150 serial_feed_hz=50";
 
 const SettingsCase kSerialCases[] = {
     {"no serial units", {Env("SERIAL_LEVELS", "20,40")}, "", 0},
@@ -83,9 +83,11 @@ const SettingsCase kSerialCases[] = {
     {"every drive setting",
      {Env("SERIAL_UNITS", "COM3:27"), Env("SERIAL_STEERING", "1100,1520,1900"), Env("SERIAL_THROTTLE", "988,1500,2012"),
       Env("SERIAL_REVERSE", "throttle,steering"), Env("SERIAL_LEVELS", "25,75"), Env("SERIAL_CHANNELS", "4,3"),
-      Env("SERIAL_IDLE", "HIGH"), Env("SERIAL_GREET_MS", "1500")},
+      Env("SERIAL_IDLE", "HIGH"), Env("SERIAL_GREET_MS", "1500"), Env("SERIAL_HOLD_MS", "200"),
+      Env("SERIAL_FEED_HZ", "100")},
      " serial_units=COM3:27 serial_steering=1100,1520,1900 serial_throttle=988,1500,2012 "
-     "serial_reverse=steering,throttle serial_levels=25,75 serial_channels=4,3 serial_idle=high serial_greet_ms=1500",
+     "serial_reverse=steering,throttle serial_levels=25,75 serial_channels=4,3 serial_idle=high serial_greet_ms=1500 "
+     "serial_hold_ms=200 serial_feed_hz=100",
      0},
     {"ports without a band", {Env("SERIAL_UNITS", "COM3:27,COM4"), Env("SERIAL_LEVELS", "1,2")}, "", 1},
     {"a band beyond a byte", {Env("SERIAL_UNITS", "COM3:256")}, "", 1},
@@ -93,9 +95,10 @@ const SettingsCase kSerialCases[] = {
     {"settings no radio takes",
      {Env("SERIAL_UNITS", "COM3:27"), Env("SERIAL_STEERING", "700,1500,2000"), Env("SERIAL_THROTTLE", "1500,1500,2000"),
       Env("SERIAL_REVERSE", "sideways"), Env("SERIAL_LEVELS", "50,101"), Env("SERIAL_CHANNELS", "2,2"),
-      Env("SERIAL_IDLE", "middle"), Env("SERIAL_GREET_MS", "50")},
+      Env("SERIAL_IDLE", "middle"), Env("SERIAL_GREET_MS", "50"), Env("SERIAL_HOLD_MS", "119"),
+      Env("SERIAL_HOLD_MS", "201"), Env("SERIAL_FEED_HZ", "9")},
      " serial_units=COM3:27" + SERIAL_DEFAULTS,
-     7},
+     10},
     {"a bad later value gives the default",
      {Env("SERIAL_UNITS", "COM3:27"), Env("SERIAL_LEVELS", "20,60"), Env("SERIAL_LEVELS", "20"),
       Env("SERIAL_CHANNELS", "3,1"), Env("SERIAL_CHANNELS", "9,1")},

@@ -478,14 +478,15 @@ TEST(BadJournal, IsReportedAndTheLibraryWorksWithoutIt)
 TEST(SerialPorts, OnlyAnOpenSerialPortMakesAUnit)
 {
 #ifdef _WIN32
-    // A file, a device, names out of range, and a COM port that is not there.
-    const Lines expected = {
-        "C:/windows/win.ini event=open_failed reason=not a COM port name",
-        "NUL event=open_failed reason=not a COM port name", "COM0 event=open_failed reason=not a COM port name",
-        "COM256 event=open_failed reason=not a COM port name", "COM200 event=open_failed reason=missing"};
+    // A file, a device, names out of range, and a COM port that is not there; in the order of their
+    // names, since they are greeted all at once.
+    Lines expected = {"C:/windows/win.ini event=open_failed reason=not a COM port name",
+                      "NUL event=open_failed reason=not a COM port name",
+                      "COM0 event=open_failed reason=not a COM port name",
+                      "COM256 event=open_failed reason=not a COM port name", "COM200 event=open_failed reason=missing"};
 #else
-    const Lines expected = {"/etc/hostname event=open_failed reason=not a serial port",
-                            "/no/such/tty event=open_failed reason=missing"};
+    Lines expected = {"/etc/hostname event=open_failed reason=not a serial port",
+                      "/no/such/tty event=open_failed reason=missing"};
 #endif
     const JournalMark mark;
     const Opened simulated = OpenOne();
@@ -503,6 +504,8 @@ TEST(SerialPorts, OnlyAnOpenSerialPortMakesAUnit)
         if (line.rfind("serial port=", 0) == 0)
             events.push_back(line.substr(std::string("serial port=").size()));
     }
+    std::sort(expected.begin(), expected.end());
+    std::sort(events.begin(), events.end());
     EXPECT_EQ(expected, events);
     CloseAll({simulated.hHandle});
 }

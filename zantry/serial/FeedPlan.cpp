@@ -1,0 +1,87 @@
+#include "FeedPlan.h"
+
+CFeedPlan::CFeedPlan(std::chrono::milliseconds hold, std::chrono::milliseconds period) : m_hold(hold), m_period(period)
+{
+}
+
+void CFeedPlan::Start(Clock::time_point now)
+{
+    m_bFeeding = true;
+    m_bStopDue = false;
+    m_bMoving = false;
+    m_bCommandDue = false;
+    m_nextFrame = now;
+}
+
+void CFeedPlan::Stop()
+{
+    Drop();
+    m_bStopDue = true;
+}
+
+void CFeedPlan::Drop()
+{
+    m_bFeeding = false;
+    m_bStopDue = false;
+    m_bBoostDue = false;
+    m_bCommandDue = false;
+    m_bMoving = false;
+}
+
+bool CFeedPlan::Command(std::uint8_t code, Clock::time_point now)
+{
+    // The same command again only lengthens the hold: the feed carries it at the next period.
+    const bool bChange = !Moving(now) || code != m_nCommand;
+    m_nCommand = code;
+    m_holdUntil = now + m_hold;
+    m_bMoving = true;
+    m_bCommandDue = m_bCommandDue || bChange;
+    return bChange;
+}
+
+bool CFeedPlan::Boost(bool on)
+{
+    const bool bChange = on != m_bBoost;
+    m_bBoost = on;
+    m_bBoostDue = true;
+    return bChange;
+}
+
+bool CFeedPlan::Due(Clock::time_point now, FrameKind& kind, std::uint8_t& value)
+{
+    if (m_bStopDue)
+    {
+        m_bStopDue = false;
+        kind = FrameKind::NEUTRAL;
+        value = 0;
+        return true;
+    }
+    if (!m_bFeeding)
+        return false;
+    // Boost first, as the program sends it before the command it goes with.
+    if (m_bBoostDue)
+    {
+        m_bBoostDue = false;
+        kind = FrameKind::BOOST;
+        value = m_bBoost ? 1 : 0;
+        return true;
+    }
+    const bool bHoldOver = m_bMoving && now >= m_holdUntil;
+    if (!m_bCommandDue && !bHoldOver && now < m_nextFrame)
+        return false;
+    m_bCommandDue = false;
+    m_bMoving = Moving(now);
+    kind = m_bMoving ? FrameKind::COMMAND : FrameKind::NEUTRAL;
+    value = m_bMoving ? m_nCommand : 0;
+    m_nextFrame = now + m_period;
+    return true;
+}
+
+CFeedPlan::Clock::time_point CFeedPlan::NextAt() const
+{
+    if (m_bStopDue || (m_bFeeding && (m_bBoostDue || m_bCommandDue)))
+        return Clock::time_point::min();
+    if (!m_bFeeding)
+        return Clock::time_point::max();
+    return m_bMoving && m_holdUntil < m_nextFrame ? m_holdUntil : m_nextFrame;
+}

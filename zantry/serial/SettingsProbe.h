@@ -1,0 +1,35 @@
+#pragma once
+
+#include "firmware/core/FrameParser.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+// Tells a board that has restarted from one that runs on, with protocol version 1: the board sends
+// nothing when it starts and takes no frame until greeted, but a greeted board answers the settings.
+// So the settings go again every PROBE_MS while the board is fed, and a board that has not answered
+// the last ones by the time the next are due has restarted, or stopped answering.
+class CSettingsProbe
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds PROBE_MS{250};
+
+    // From a greeting and settings taken: the next settings are due PROBE_MS on.
+    void Restart(Clock::time_point now);
+    // What the board sent, in any pieces.
+    void Take(const std::uint8_t* data, std::size_t size);
+    bool Due(Clock::time_point now) const;
+    // The settings sent now with sequence number seq.
+    void Sent(std::uint8_t seq, Clock::time_point now);
+    // True when the last settings sent went unanswered.
+    bool Missed() const;
+
+private:
+    CFrameParser m_parser;
+    Clock::time_point m_next;
+    std::uint8_t m_nSeq = 0;
+    bool m_bAsked = false;
+    bool m_bAnswered = false;
+};
