@@ -245,6 +245,10 @@ def test_a_stuck_board_never_holds_the_caller(units):
         time.sleep(0.0005)
     assert UNIT_LOST in statuses, f"the stuck board's unit is lost once a write times out: {statuses}"
     assert slowest < CALL_LIMIT_S, f"slowest call while stuck {slowest * 1000:.1f} ms"
+    with open(units.journal) as journal:
+        frames = [line.split(" event=")[1].split()[0] for line in journal
+                  if f"port={units.stuck.name} event=" in line and " frame=" in line]
+    assert frames and frames[-1] == "write_failed", f"the journal tells the write that timed out: {frames[-3:]}"
     status, record = lib.info(handles[45])
     assert status == OK and record[164] == 45, "the lost unit still reports its band"
 
