@@ -1,7 +1,7 @@
 #include "SerialLink.h"
 
-#include "firmware/core/FrameParser.h"
 #include "firmware/core/Protocol.h"
+#include "zantry/serial/AwaitedAnswer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -184,7 +184,8 @@ bool CSerialLink::Ask(std::uint8_t type, const std::uint8_t* data, std::uint8_t 
     std::uint8_t seq = 0;
     if (!Send(type, data, size, seq))
         return false;
-    CFrameParser parser;
+    CAwaitedAnswer answer;
+    answer.Await(answerType, seq);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     for (;;)
     {
@@ -199,20 +200,13 @@ bool CSerialLink::Ask(std::uint8_t type, const std::uint8_t* data, std::uint8_t 
             Event("event=read_failed");
             return false;
         }
-        for (int i = 0; i < n; ++i)
-        {
-            parser.Push(bytes[i]);
-            Frame frame;
-            while (parser.Next(frame))
-            {
-                if (frame.type != answerType || frame.seq != seq)
-                    continue;
-                for (std::uint8_t k = 0; k < frame.size; ++k)
-                    payload[k] = frame.payload[k];
-                answerSize = frame.size;
-                return true;
-            }
-        }
+        if (!answer.Take(bytes, static_cast<std::size_t>(n)))
+            continue;
+        const Frame& frame = answer.Answer();
+        for (std::uint8_t k = 0; k < frame.size; ++k)
+            payload[k] = frame.payload[k];
+        answerSize = frame.size;
+        return true;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "firmware/core/FrameParser.h"
+#include "zantry/serial/AwaitedAnswer.h"
 
 #include <chrono>
 #include <cstddef>
@@ -27,9 +27,7 @@ public:
     bool Missed() const;
 
 private:
-    CFrameParser m_parser;
+    CAwaitedAnswer m_answer;
     Clock::time_point m_next;
-    std::uint8_t m_nSeq = 0;
     bool m_bAsked = false;
-    bool m_bAnswered = false;
 };

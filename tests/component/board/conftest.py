@@ -7,8 +7,8 @@ def pytest_addoption(parser):
     board = parser.getgroup("board")
     board.addoption("--board-sim", help="the simulated board, board-sim")
     board.addoption("--elf", help="the firmware's ELF")
-    board.addoption("--library", help="the host build of the library (serial_unit_test.py)")
-    board.addoption("--work-dir", help="where the library's journal goes (serial_unit_test.py)")
+    board.addoption("--library", help="the host build of the library (serial_unit_test.py, serial_answer_test.py)")
+    board.addoption("--work-dir", help="where the library's journal goes (serial_unit_test.py, serial_answer_test.py)")
 
 
 @pytest.fixture(scope="session")

@@ -7,7 +7,6 @@ program's session does.
     pytest-3 -p no:cacheprovider serial_unit_test.py --library LIBZANTRYLIB --board-sim BOARD_SIM
              --elf FIRMWARE_ELF --work-dir WORK_DIR"""
 
-import ctypes
 import os
 import pty
 import threading
@@ -15,7 +14,9 @@ import time
 import tty
 
 import pytest
-from board_sim import CONFIG, CONFIG_ANSWER, HELLO, HELLO_ANSWER, Board, crc8, frame
+from board_sim import CONFIG, CONFIG_ANSWER, HELLO, HELLO_ANSWER, Board, frame
+from fake_board import FakeBoard
+from zantry_library import Library
 
 OK, NO_UNIT, BAD_HANDLE, PORT_FAILED, NO_ANSWER, UNIT_LOST = 0, 16, 18, 25, 26, 27
 NEUTRAL_WIDTHS = [1500] * 8
@@ -34,37 +35,22 @@ def drive(steering, throttle):
     return [steering, throttle] + [1500] * 6
 
 
-class StuckBoard:
+class StuckBoard(FakeBoard):
     """Answers the greeting and the settings, then never reads again, with the port's buffer full."""
 
     def __init__(self):
-        self.master, slave = pty.openpty()
-        tty.setraw(slave)
-        self.name = os.ttyname(slave)
-        self.slave = slave  # kept open, so the pty stays
         self.answered = threading.Event()
-        threading.Thread(target=self._serve, daemon=True).start()
+        super().__init__()
 
-    def _serve(self):
-        data = b""
-        while True:
-            data += os.read(self.master, 64)
-            while len(data) >= 5 and len(data) >= 5 + data[3]:
-                if data[0] != 0xA5:
-                    data = data[1:]
-                    continue
-                size = data[3]
-                body, data = data[1:4 + size], data[5 + size:]
-                kind, seq = body[0], body[1]
-                if crc8(body) != frame(kind, seq, body[3:])[-1]:
-                    continue
-                if kind == HELLO:
-                    os.write(self.master, frame(HELLO_ANSWER, seq, bytes([1, 7, 0, 0, 0])))
-                elif kind == CONFIG:
-                    os.write(self.master, frame(CONFIG_ANSWER, seq, bytes([0])))
-                    self.answered.set()
-                    self._fill()
-                    return  # and reads nothing more
+    def answer(self, kind, seq, payload):
+        if kind == HELLO:
+            return frame(HELLO_ANSWER, seq, bytes([1, 7, 0, 0, 0]))
+        if kind != CONFIG:
+            return b""
+        os.write(self.master, frame(CONFIG_ANSWER, seq, bytes([0])))
+        self.answered.set()
+        self._fill()
+        return None  # and reads nothing more
 
     def _fill(self):
         """Keeps the port's buffer towards the board full, as a board that stopped reading long ago
@@ -76,36 +62,6 @@ class StuckBoard:
                 os.write(fd, bytes(4096))
             except BlockingIOError:
                 time.sleep(0.001)
-
-
-class Library:
-    def __init__(self, path):
-        self.dll = ctypes.CDLL(path)
-
-    def timed(self, call, *args):
-        start = time.monotonic()
-        status = call(*args)
-        return status, time.monotonic() - start
-
-    def open(self):
-        handle = ctypes.c_uint32(0xDEADBEEF)
-        status = self.dll.TxOpen(ctypes.byref(handle), 0, 0)
-        return status, handle.value
-
-    def info(self, handle):
-        record = (ctypes.c_uint8 * 196)()
-        record[0] = 196
-        status = self.dll.TxGetInfo(handle, record)
-        return status, bytes(record)
-
-    def command(self, handle, code):
-        return self.timed(self.dll.TxCommand, handle, code, 0)
-
-    def boost(self, handle, on):
-        return self.timed(self.dll.TxBoost, handle, on)
-
-    def close(self, handle):
-        return self.dll.TxClose(handle, 0)
 
 
 def keep_driving(lib, handle, code, seconds, boost=None):
@@ -289,6 +245,10 @@ def test_a_stuck_board_never_holds_the_caller(units):
         time.sleep(0.0005)
     assert UNIT_LOST in statuses, f"the stuck board's unit is lost once a write times out: {statuses}"
     assert slowest < CALL_LIMIT_S, f"slowest call while stuck {slowest * 1000:.1f} ms"
+    with open(units.journal) as journal:
+        frames = [line.split(" event=")[1].split()[0] for line in journal
+                  if f"port={units.stuck.name} event=" in line and " frame=" in line]
+    assert frames and frames[-1] == "write_failed", f"the journal tells the write that timed out: {frames[-3:]}"
     status, record = lib.info(handles[45])
     assert status == OK and record[164] == 45, "the lost unit still reports its band"
 

@@ -89,6 +89,11 @@ const SettingsCase kSerialCases[] = {
      "serial_reverse=steering,throttle serial_levels=25,75 serial_channels=4,3 serial_idle=high serial_greet_ms=1500 "
      "serial_hold_ms=200 serial_feed_hz=100",
      0},
+    {"the widest end points",
+     {Env("SERIAL_UNITS", "COM3:27"), Env("SERIAL_STEERING", "800,801,2200"), Env("SERIAL_THROTTLE", "800,2199,2200")},
+     " serial_units=COM3:27 serial_steering=800,801,2200 serial_throttle=800,2199,2200" +
+         SERIAL_DEFAULTS.substr(SERIAL_DEFAULTS.find(" serial_reverse")),
+     0},
     {"ports without a band", {Env("SERIAL_UNITS", "COM3:27,COM4"), Env("SERIAL_LEVELS", "1,2")}, "", 1},
     {"a band beyond a byte", {Env("SERIAL_UNITS", "COM3:256")}, "", 1},
     {"a band without a port", {Env("SERIAL_UNITS", ":27")}, "", 1},

@@ -133,6 +133,7 @@ TEST_F(BoardTest, SettingsAreAcknowledgedAndBadOnesRefused)
     DriveSettings settings = DriveSettings::Defaults();
     settings.nNormalPercent = 20;
     settings.bIdleHigh = true;
+    settings.steering = {PPM_SHORTEST_US, 1500, PPM_LONGEST_US, false}; // the widest any radio takes
     uint8_t payload[CONFIG_PAYLOAD_SIZE];
     settings.Encode(payload);
     Bytes answer = Send(FRAME_CONFIG, 1, Bytes(payload, payload + CONFIG_PAYLOAD_SIZE));
