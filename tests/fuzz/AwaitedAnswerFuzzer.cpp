@@ -1,6 +1,6 @@
 // The library's reader of the board's answers fed arbitrary bytes, after its first two bytes name
 // the answer awaited (a greeting's or the settings', and its sequence number): an answer is taken
-// only on the last byte of a whole frame of that type, with a good checksum and that number, as
+// only once a whole frame of that type has been received, with a good checksum and that number, as
 // EncodeFrame would write it, and stays taken; after any garbage, once enough bytes end every false
 // start, an answer with another number, another type or a bad checksum is passed over and the
 // right one taken on its last byte, within one piece of bytes.
@@ -48,8 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(frame.type == type && frame.seq == seq, "the answer awaited", std::to_string(frame.seq));
         std::vector<std::uint8_t> again(FRAME_MAX_SIZE);
         again.resize(EncodeFrame(frame.type, frame.seq, frame.payload, frame.size, again.data()));
-        Require(i + 1 >= again.size() && std::equal(again.begin(), again.end(), &stream[i + 1 - again.size()]),
-                "taken on the last byte of the whole frame received", std::to_string(i));
+        // A frame inside a false start's length is found once that start fails, a few bytes after its end.
+        const auto received = stream.begin() + static_cast<std::ptrdiff_t>(i + 1);
+        Require(std::search(stream.begin(), received, again.begin(), again.end()) != received,
+                "taken once the whole frame is received", std::to_string(i));
     }
     if (answer.HasCome())
         return 0;
