@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs each parser's fuzzer for a fixed time (default 300 s), all three at once, from the committed
-# seeds into a fresh corpus, and prints what each did. Not one of the tests: `ctest --preset fuzz`
-# runs them a few seconds each.
+# Runs every fuzzer the fuzz preset builds (the tests ctest labels fuzz that are programs in
+# build/fuzz/fuzz/) for a fixed time (default 300 s), all at once, from the committed seeds into a
+# fresh corpus, and prints what each did. Not one of the tests: `ctest --preset fuzz` runs them a
+# few seconds each.
 #   bash scripts/fuzz.sh [seconds]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +15,11 @@ bash scripts/build.sh fuzz fuzz || exit 1
 
 out=build/fuzz/fuzz/run
 rm -rf "$out"
-fuzzers=(zantry_settings_fuzzer pad_settings_fuzzer pad_state_fuzzer)
+fuzzers=()
+while read -r name; do
+  if [[ -f build/fuzz/fuzz/$name && -x build/fuzz/fuzz/$name ]]; then fuzzers+=("$name"); fi
+done < <(ctest --test-dir build/fuzz -N -L fuzz | sed -n 's/^ *Test *#[0-9]*: //p')
+[ ${#fuzzers[@]} -gt 0 ] || { echo "$0: the fuzz build lists no fuzzer" >&2; exit 1; }
 pids=()
 for f in "${fuzzers[@]}"; do
   mkdir -p "$out/$f/corpus" "$out/$f/artifacts"
