@@ -30,13 +30,8 @@ BOOL CALLBACK PassOn(LPCDIDEVICEINSTANCEA lpddi, LPVOID pvRef)
 
 } // namespace
 
-CLayerDirectInput::CLayerDirectInput(IDirectInput8A* pSystem) : m_pSystem(pSystem), m_cRef(1)
+CLayerDirectInput::CLayerDirectInput(IDirectInput8A* pSystem) : CDirectInputObject(pSystem)
 {
-}
-
-CLayerDirectInput::~CLayerDirectInput()
-{
-    m_pSystem->Release();
 }
 
 bool CLayerDirectInput::IsKeyboardStick(REFGUID rguid)
@@ -44,38 +39,11 @@ bool CLayerDirectInput::IsKeyboardStick(REFGUID rguid)
     return IsEqualGUID(rguid, KEYBOARD_STICK_INSTANCE) || IsEqualGUID(rguid, KEYBOARD_STICK_PRODUCT);
 }
 
-HRESULT STDMETHODCALLTYPE CLayerDirectInput::QueryInterface(REFIID riid, void** ppvObject)
-{
-    if (ppvObject == nullptr)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDirectInput8A))
-    {
-        *ppvObject = static_cast<IDirectInput8A*>(this);
-        ++m_cRef;
-        return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE CLayerDirectInput::AddRef()
-{
-    return ++m_cRef;
-}
-
-ULONG STDMETHODCALLTYPE CLayerDirectInput::Release()
-{
-    ULONG count = --m_cRef;
-    if (count == 0)
-        delete this;
-    return count;
-}
-
 HRESULT STDMETHODCALLTYPE CLayerDirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* lplpDirectInputDevice,
                                                           LPUNKNOWN pUnkOuter)
 {
     if (!IsKeyboardStick(rguid))
-        return m_pSystem->CreateDevice(rguid, lplpDirectInputDevice, pUnkOuter);
+        return Below()->CreateDevice(rguid, lplpDirectInputDevice, pUnkOuter);
     if (lplpDirectInputDevice == nullptr)
         return DIERR_INVALIDPARAM;
     *lplpDirectInputDevice = nullptr;
@@ -90,9 +58,9 @@ HRESULT STDMETHODCALLTYPE CLayerDirectInput::EnumDevices(DWORD dwDevType, LPDIEN
                                                          LPVOID pvRef, DWORD dwFlags)
 {
     if (lpCallback == nullptr)
-        return m_pSystem->EnumDevices(dwDevType, lpCallback, pvRef, dwFlags);
+        return Below()->EnumDevices(dwDevType, lpCallback, pvRef, dwFlags);
     Enumeration enumeration = {lpCallback, pvRef, false};
-    HRESULT hr = m_pSystem->EnumDevices(dwDevType, PassOn, &enumeration, dwFlags);
+    HRESULT hr = Below()->EnumDevices(dwDevType, PassOn, &enumeration, dwFlags);
     if (FAILED(hr) || enumeration.stopped || !CVirtualDirectInput::EnumeratesGamepads(dwDevType, dwFlags))
         return hr;
     DIDEVICEINSTANCEA instance =
@@ -104,37 +72,7 @@ HRESULT STDMETHODCALLTYPE CLayerDirectInput::EnumDevices(DWORD dwDevType, LPDIEN
 
 HRESULT STDMETHODCALLTYPE CLayerDirectInput::GetDeviceStatus(REFGUID rguidInstance)
 {
-    return IsKeyboardStick(rguidInstance) ? DI_OK : m_pSystem->GetDeviceStatus(rguidInstance);
-}
-
-HRESULT STDMETHODCALLTYPE CLayerDirectInput::RunControlPanel(HWND hwndOwner, DWORD dwFlags)
-{
-    return m_pSystem->RunControlPanel(hwndOwner, dwFlags);
-}
-
-HRESULT STDMETHODCALLTYPE CLayerDirectInput::Initialize(HINSTANCE hinst, DWORD dwVersion)
-{
-    return m_pSystem->Initialize(hinst, dwVersion);
-}
-
-HRESULT STDMETHODCALLTYPE CLayerDirectInput::FindDevice(REFGUID rguid, LPCSTR pszName, LPGUID pguidInstance)
-{
-    return m_pSystem->FindDevice(rguid, pszName, pguidInstance);
-}
-
-HRESULT STDMETHODCALLTYPE CLayerDirectInput::EnumDevicesBySemantics(LPCSTR ptszUserName,
-                                                                    LPDIACTIONFORMATA lpdiActionFormat,
-                                                                    LPDIENUMDEVICESBYSEMANTICSCBA lpCallback,
-                                                                    LPVOID pvRef, DWORD dwFlags)
-{
-    return m_pSystem->EnumDevicesBySemantics(ptszUserName, lpdiActionFormat, lpCallback, pvRef, dwFlags);
-}
-
-HRESULT STDMETHODCALLTYPE CLayerDirectInput::ConfigureDevices(LPDICONFIGUREDEVICESCALLBACK lpdiCallback,
-                                                              LPDICONFIGUREDEVICESPARAMSA lpdiCDParams, DWORD dwFlags,
-                                                              LPVOID pvRefData)
-{
-    return m_pSystem->ConfigureDevices(lpdiCallback, lpdiCDParams, dwFlags, pvRefData);
+    return IsKeyboardStick(rguidInstance) ? DI_OK : Below()->GetDeviceStatus(rguidInstance);
 }
 
 } // namespace vpad

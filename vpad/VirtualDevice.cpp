@@ -2,6 +2,7 @@
 
 #include "vpad/KeyboardStick.h"
 #include "vpad/DeviceOwner.h"
+#include "vpad/InterfaceQuery.h"
 #include "vpad/VirtualPad.h"
 
 #include <algorithm>
@@ -78,16 +79,8 @@ HRESULT CVirtualDevice::CheckReadable()
 
 HRESULT STDMETHODCALLTYPE CVirtualDevice::QueryInterface(REFIID riid, void** ppvObject)
 {
-    if (ppvObject == nullptr)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDirectInputDevice8A))
-    {
-        *ppvObject = static_cast<IDirectInputDevice8A*>(this);
-        ++m_cRef;
-        return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
+    return QueryOneInterface(riid, ppvObject, IID_IDirectInputDevice8A, static_cast<IDirectInputDevice8A*>(this),
+                             m_cRef);
 }
 
 ULONG STDMETHODCALLTYPE CVirtualDevice::AddRef()

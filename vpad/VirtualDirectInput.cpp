@@ -12,7 +12,7 @@ namespace vpad {
 static_assert(MAX_NAME_BYTES + 1 == sizeof(DIDEVICEINSTANCEA::tszProductName),
               "a longest name and its zero fill the field");
 
-CVirtualDirectInput::CVirtualDirectInput() : m_cRef(1)
+CVirtualDirectInput::CVirtualDirectInput() : CDirectInputObject(nullptr)
 {
     CVirtualPad::Instance().ObjectCreated();
 }
@@ -43,44 +43,17 @@ DIDEVICEINSTANCEA CVirtualDirectInput::DeviceRecord(int index, const Controller&
     return instance;
 }
 
-ULONG CVirtualDirectInput::ReleaseReference()
-{
-    ULONG count = --m_cRef;
-    if (count == 0)
-        delete this;
-    return count;
-}
-
-void CVirtualDirectInput::DropForDevice()
-{
-    ReleaseReference();
-}
-
-HRESULT STDMETHODCALLTYPE CVirtualDirectInput::QueryInterface(REFIID riid, void** ppvObject)
-{
-    if (ppvObject == nullptr)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDirectInput8A))
-    {
-        *ppvObject = static_cast<IDirectInput8A*>(this);
-        ++m_cRef;
-        return S_OK;
-    }
-    *ppvObject = nullptr;
-    return E_NOINTERFACE;
-}
-
 ULONG STDMETHODCALLTYPE CVirtualDirectInput::AddRef()
 {
-    ULONG count = ++m_cRef;
+    ULONG count = CDirectInputObject::AddRef();
     CVirtualPad::Instance().Record("DirectInput.AddRef -> " + std::to_string(count));
     return count;
 }
 
 ULONG STDMETHODCALLTYPE CVirtualDirectInput::Release()
 {
-    CVirtualPad::Instance().Record("DirectInput.Release -> " + std::to_string(m_cRef - 1));
-    return ReleaseReference();
+    CVirtualPad::Instance().Record("DirectInput.Release -> " + std::to_string(References() - 1));
+    return CDirectInputObject::Release();
 }
 
 // Controllers match by instance or by product GUID; when several share a product GUID,
@@ -144,38 +117,6 @@ HRESULT STDMETHODCALLTYPE CVirtualDirectInput::EnumDevices(DWORD dwDevType, LPDI
     pad.Record("DirectInput.EnumDevices class=" + std::to_string(dwDevType) + " flags=" + flags +
                " reported=" + std::to_string(reported) + ResultSuffix(hr));
     return hr;
-}
-
-HRESULT STDMETHODCALLTYPE CVirtualDirectInput::GetDeviceStatus(REFGUID)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE CVirtualDirectInput::RunControlPanel(HWND, DWORD)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE CVirtualDirectInput::Initialize(HINSTANCE, DWORD)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE CVirtualDirectInput::FindDevice(REFGUID, LPCSTR, LPGUID)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE CVirtualDirectInput::EnumDevicesBySemantics(LPCSTR, LPDIACTIONFORMATA,
-                                                                      LPDIENUMDEVICESBYSEMANTICSCBA, LPVOID, DWORD)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE CVirtualDirectInput::ConfigureDevices(LPDICONFIGUREDEVICESCALLBACK,
-                                                                LPDICONFIGUREDEVICESPARAMSA, DWORD, LPVOID)
-{
-    return E_NOTIMPL;
 }
 
 } // namespace vpad

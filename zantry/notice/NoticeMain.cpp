@@ -17,19 +17,14 @@ const wchar_t ABOUT[] = L"ZantryNotice.exe shows the problems ZantryLib.DLL besi
 
 int WINAPI WinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevious*/, LPSTR pArguments, int /*nShow*/)
 {
-    const DWORD nProcessId = CallerProcessId(pArguments);
-    if (nProcessId == 0)
-    {
-        MessageBoxW(nullptr, ABOUT, CNoticeWindow::TITLE, MB_OK | MB_ICONINFORMATION);
-        return 2;
-    }
+    const void* pView = nullptr;
     HANDLE hCaller = nullptr;
-    const NoticeShare* pShare = static_cast<const NoticeShare*>(
-        OpenCallerShare(nProcessId, NoticeShareName(nProcessId), sizeof(NoticeShare), hCaller));
-    if (pShare == nullptr)
-        return 1; // the library's process has gone already
+    if (const int nExit = OpenCallerShare(pArguments, CNoticeWindow::TITLE, ABOUT, NoticeShareName, sizeof(NoticeShare),
+                                          pView, hCaller))
+        return nExit;
+    const NoticeShare* pShare = static_cast<const NoticeShare*>(pView);
     const std::uint32_t nLength = pShare->nLength;
-    if (pShare->cbSize != sizeof(NoticeShare) || nLength > NOTICE_TEXT_SIZE)
+    if (nLength > NOTICE_TEXT_SIZE)
         return 3; // not the library this program was built with
     CNoticeWindow window(std::string(pShare->text, nLength));
     UnmapViewOfFile(pShare);

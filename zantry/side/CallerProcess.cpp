@@ -1,7 +1,11 @@
 #include "CallerProcess.h"
 
+#include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+// The process id the command line gives, or 0 when it is not one process id.
 DWORD CallerProcessId(const char* pArguments)
 {
     const std::string text = pArguments;
@@ -11,7 +15,7 @@ DWORD CallerProcessId(const char* pArguments)
     return nId <= 0xFFFFFFFFull ? static_cast<DWORD>(nId) : 0;
 }
 
-const void* OpenCallerShare(DWORD nProcessId, const std::string& name, std::size_t cbShare, HANDLE& hCaller)
+const void* MapCallerShare(DWORD nProcessId, const std::string& name, std::size_t cbShare, HANDLE& hCaller)
 {
     hCaller = OpenProcess(SYNCHRONIZE, FALSE, nProcessId);
     HANDLE hMapping = OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str());
@@ -21,6 +25,23 @@ const void* OpenCallerShare(DWORD nProcessId, const std::string& name, std::size
     const void* pShare = MapViewOfFile(hMapping, FILE_MAP_READ, 0, 0, cbShare);
     CloseHandle(hMapping);
     return pShare;
+}
+
+} // namespace
+
+int OpenCallerShare(const char* pArguments, const wchar_t* title, const wchar_t* about,
+                    std::string (*shareName)(unsigned long), std::size_t cbShare, const void*& pShare, HANDLE& hCaller)
+{
+    const DWORD nProcessId = CallerProcessId(pArguments);
+    if (nProcessId == 0)
+    {
+        MessageBoxW(nullptr, about, title, MB_OK | MB_ICONINFORMATION);
+        return 2;
+    }
+    pShare = MapCallerShare(nProcessId, shareName(nProcessId), cbShare, hCaller);
+    if (pShare == nullptr)
+        return 1;
+    return *static_cast<const std::uint32_t*>(pShare) == cbShare ? 0 : 3;
 }
 
 void RunUntilCallerEnds(HANDLE hCaller, HWND hDialog)

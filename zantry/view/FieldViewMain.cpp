@@ -9,27 +9,19 @@
 
 namespace {
 
-const char ABOUT[] = "ZantryField.exe draws the simulated models of the stand-in ZantryLib.DLL beside it.\n\n"
-                     "The library starts it when FIELD=1 is set in ZantryLib.ini (or ZANTRY_FIELD=1 in the "
-                     "environment); it is not started by hand.";
+const wchar_t ABOUT[] = L"ZantryField.exe draws the simulated models of the stand-in ZantryLib.DLL beside it.\n\n"
+                        L"The library starts it when FIELD=1 is set in ZantryLib.ini (or ZANTRY_FIELD=1 in the "
+                        L"environment); it is not started by hand.";
 
 } // namespace
 
 int WINAPI WinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevious*/, LPSTR pArguments, int /*nShow*/)
 {
-    const DWORD nProcessId = CallerProcessId(pArguments);
-    if (nProcessId == 0)
-    {
-        MessageBoxA(nullptr, ABOUT, "Zantry field", MB_OK | MB_ICONINFORMATION);
-        return 2;
-    }
+    const void* pShare = nullptr;
     HANDLE hLibraryProcess = nullptr;
-    const FieldShare* pShare = static_cast<const FieldShare*>(
-        OpenCallerShare(nProcessId, FieldShareName(nProcessId), sizeof(FieldShare), hLibraryProcess));
-    if (pShare == nullptr)
-        return 1; // the library's process has gone already
-    if (pShare->cbSize != sizeof(FieldShare))
-        return 3; // not the library this program was built with
-    CFieldView view(pShare->snapshot);
+    if (const int nExit = OpenCallerShare(pArguments, L"Zantry field", ABOUT, FieldShareName, sizeof(FieldShare),
+                                          pShare, hLibraryProcess))
+        return nExit;
+    CFieldView view(static_cast<const FieldShare*>(pShare)->snapshot);
     return view.Run(hLibraryProcess) ? 0 : 1;
 }
