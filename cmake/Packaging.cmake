@@ -51,6 +51,7 @@ set(DREVON_DOCS
   docs/guide.ja.md . README-ja.txt
   CHANGELOG.md . RELEASE-NOTES.txt
   docs/diy-unit.md docs diy-unit.txt
+  docs/radio-units.md docs radio-units.txt
   docs/zantry.md docs zantry.txt)
 list(LENGTH DREVON_DOCS doc_fields)
 math(EXPR last_doc "${doc_fields} - 3")

@@ -12,7 +12,7 @@ from rig.view import BANDS, MAIN_TITLE
 
 # In the zip's order: each folder's files sorted, then its folders.
 FILES = ["Drevon.exe", "DrevonStart.exe", "LICENSE.txt", "README-ja.txt", "README.txt", "RELEASE-NOTES.txt",
-         "docs/diy-unit.txt", "docs/zantry.txt", "firmware/drevon-unit.hex", "own-units/Drevon.exe",
+         "docs/diy-unit.txt", "docs/radio-units.txt", "docs/zantry.txt", "firmware/drevon-unit.hex", "own-units/Drevon.exe",
          "own-units/ZantryLib.DLL", "own-units/ZantryLib.ini", "own-units/ZantryNotice.exe", "own-units/dinput8.dll",
          "simulator/Drevon.exe", "simulator/ZantryField.exe", "simulator/ZantryLib.DLL", "simulator/ZantryLib.ini",
          "simulator/ZantryNotice.exe", "simulator/dinput8.dll"]
