@@ -51,12 +51,16 @@ bool CRadioLink::Attach(bool bRecovering)
             Event("event=open_failed reason=" + reason);
         return false;
     }
-    // A pty or a driver that sets no such speed may keep another; the unit goes on, the journal tells.
-    const std::optional<unsigned> taken = m_serial.SpeedTaken();
-    Event("event=opened baud=" + std::to_string(line.nBaud) + " format=" + line.Format() +
-          " taken=" + (taken ? std::to_string(*taken) : std::string("unknown")));
-    if (taken && *taken != line.nBaud)
-        Event("event=speed_not_taken asked=" + std::to_string(line.nBaud) + " taken=" + std::to_string(*taken));
+    // A pty or a driver may hold another speed, or no parity (a Linux pty drops it); the unit goes
+    // on, and the journal tells what the port holds.
+    const std::optional<LineSettings> taken = m_serial.LineTaken();
+    const std::string takenText =
+        !taken ? std::string("taken_baud=unknown taken_format=unknown")
+               : "taken_baud=" + (taken->nBaud != 0 ? std::to_string(taken->nBaud) : std::string("unknown")) +
+                     " taken_format=" + taken->Format();
+    Event("event=opened baud=" + std::to_string(line.nBaud) + " format=" + line.Format() + " " + takenText);
+    if (taken && (taken->nBaud != line.nBaud || taken->Format() != line.Format()))
+        Event("event=line_not_taken " + takenText);
     m_pProtocol->Opened();
     return true;
 }

@@ -152,13 +152,15 @@ void CSerialPort::DiscardInput()
     PurgeComm(m_hPort, PURGE_RXCLEAR);
 }
 
-std::optional<unsigned> CSerialPort::SpeedTaken() const
+std::optional<LineSettings> CSerialPort::LineTaken() const
 {
     DCB dcb = {};
     dcb.DCBlength = sizeof(dcb);
-    if (!GetCommState(m_hPort, &dcb) || dcb.BaudRate == 0)
+    if (!GetCommState(m_hPort, &dcb))
         return std::nullopt;
-    return static_cast<unsigned>(dcb.BaudRate);
+    return LineSettings{static_cast<unsigned>(dcb.BaudRate),
+                        dcb.Parity == EVENPARITY ? LineSettings::EVEN_PARITY : LineSettings::NO_PARITY,
+                        dcb.StopBits == TWOSTOPBITS ? 2u : 1u};
 }
 
 #else
@@ -275,17 +277,19 @@ void CSerialPort::DiscardInput()
     tcflush(m_nFd, TCIFLUSH);
 }
 
-std::optional<unsigned> CSerialPort::SpeedTaken() const
+std::optional<LineSettings> CSerialPort::LineTaken() const
 {
     termios tio = {};
     if (tcgetattr(m_nFd, &tio) != 0)
         return std::nullopt;
+    LineSettings line{0, (tio.c_cflag & PARENB) != 0 ? LineSettings::EVEN_PARITY : LineSettings::NO_PARITY,
+                      (tio.c_cflag & CSTOPB) != 0 ? 2u : 1u};
     for (const Speed& speed : SPEEDS)
     {
         if (speed.code == cfgetospeed(&tio))
-            return speed.nBaud;
+            line.nBaud = speed.nBaud;
     }
-    return std::nullopt;
+    return line;
 }
 
 #endif

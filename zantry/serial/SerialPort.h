@@ -53,8 +53,9 @@ public:
     int Read(std::uint8_t* data, std::size_t size, unsigned timeoutMs);
     // Drops whatever the board sent before.
     void DiscardInput();
-    // The speed the open port's driver says it took; none when it cannot tell.
-    std::optional<unsigned> SpeedTaken() const;
+    // The line the open port's driver says it holds, its speed 0 when it cannot tell that (a speed
+    // termios has no name for); none when it tells nothing.
+    std::optional<LineSettings> LineTaken() const;
 
 private:
 #ifdef _WIN32
