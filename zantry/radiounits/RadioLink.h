@@ -28,7 +28,7 @@ public:
     // False, leaving nothing to send, once a write has failed.
     bool Command(std::uint8_t code);
     bool Boost(bool on);
-    // Ends the feed with neutral for the close's tail; waits up to waitMs for its first frame.
+    // Ends the feed with neutral for the close's tail; waits up to waitMs for it to go out.
     void Neutral(unsigned waitMs);
 
 private:

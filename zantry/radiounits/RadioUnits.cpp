@@ -4,8 +4,8 @@
 
 namespace {
 
-// The close's first neutral frame gets this long to go out before the program goes on (and may exit).
-const unsigned CLOSE_WAIT_MS = 200;
+// The close's neutral tail gets this long to go out before the program goes on (and may exit).
+const unsigned CLOSE_WAIT_MS = 300;
 
 std::vector<std::uint8_t> BandsOf(const std::vector<RadioUnitSetting>& units)
 {

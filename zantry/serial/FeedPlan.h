@@ -35,11 +35,13 @@ public:
     Clock::time_point NextAt() const;
     // Feeding or in the tail after a Stop: frames go out at the period.
     bool Feeding() const { return m_bFeeding || m_bTailing; }
-    // The first neutral frame of a Stop has gone out.
-    bool Stopped() const { return !m_bStopDue && !m_bFeeding; }
+    // A Stop's neutral frames, its tail's too, have gone out.
+    bool Stopped() const { return !m_bStopDue && !m_bFeeding && !m_bTailing; }
 
 private:
     bool Moving(Clock::time_point now) const { return m_bMoving && now < m_holdUntil; }
+    // When the frame after one that goes out now falls due; bOnPeriod: this one is the feed's own.
+    void Schedule(Clock::time_point now, bool bOnPeriod);
 
     std::chrono::milliseconds m_hold;
     std::chrono::milliseconds m_period;

@@ -106,6 +106,9 @@ void CFrameWriter::Loop()
         std::uint8_t value = 0;
         while (!m_bStop && !m_plan.Due(Clock::now(), kind, value))
         {
+            // A close's tail ends with no frame of its own: the close waits for that.
+            if (m_plan.Stopped())
+                m_sent.notify_all();
             m_timerPeriod.Hold(m_plan.Feeding());
             if (m_bLost && m_bOpen)
             {

@@ -52,7 +52,8 @@ public:
     // False, leaving nothing to write, once a write has failed.
     bool Command(std::uint8_t code);
     bool Boost(bool on);
-    // Ends the feed with neutral (for the close's tail) and waits up to waitMs for its first frame to go out.
+    // Ends the feed with neutral, for the close's tail, and waits up to waitMs for it to go out: a
+    // program that exits next still leaves its tail on the line.
     void Neutral(unsigned waitMs);
     // From Start to Neutral.
     bool IsOpen();

@@ -11,8 +11,9 @@ import time
 
 import pytest
 from drive_codes import DEFLECTIONS, STOP
-from radio_frames import CRSF_CHANNELS, CRSF_COMMAND, CrsfSplitter, SbusSplitter, crc8
+from radio_frames import CrsfSplitter, SbusSplitter, crc8
 from radio_line import RadioLine
+from radio_mapping import DEFAULT_MAP, NEUTRAL, channels, expected, model_select, reads
 from zantry_library import Library
 
 OK, NO_UNIT, BAD_HANDLE, PORT_FAILED, UNIT_LOST = 0, 16, 18, 25, 27
@@ -22,49 +23,15 @@ SLACK_S = 0.05  # a thread's wake-up on a loaded machine under the sanitizers
 MODEL_ID = 3
 RECOVER_S = 2.0
 
-# end points and centre, reversed; levels without and with boost; steering and throttle channels.
+# CRSF as it comes; SBUS with a mapping of its own, set below.
 MAPS = {
-    "crsf": {"steering": (988, 1500, 2012, False), "throttle": (988, 1500, 2012, False), "levels": (50, 100),
-             "channels": (1, 2)},
+    "crsf": DEFAULT_MAP,
     "sbus": {"steering": (988, 1500, 2012, True), "throttle": (1000, 1500, 2000, False), "levels": (25, 75),
              "channels": (3, 16)},
 }
 SBUS_SETTINGS = {"ZANTRY_SBUS_STEERING": "988,1500,2012", "ZANTRY_SBUS_REVERSE": "steering",
                  "ZANTRY_SBUS_THROTTLE": "1000,1500,2000", "ZANTRY_SBUS_LEVELS": "25,75",
                  "ZANTRY_SBUS_CHANNELS": "3,16"}
-
-
-def width(ends, direction, percent):
-    low, centre, high, reversed_ = ends
-    direction = -direction if reversed_ else direction
-    return centre + (high - centre) * percent // 100 if direction > 0 else (
-        centre - (centre - low) * percent // 100 if direction < 0 else centre)
-
-
-def expected(kind, code, boost):
-    """The 16 widths a receiver should read for a drive code and boost."""
-    mapping = MAPS[kind]
-    throttle, steering = DEFLECTIONS.get(code, (0, 0))
-    widths = [1500] * 16
-    widths[mapping["channels"][0] - 1] = width(mapping["steering"], steering, 100)
-    widths[mapping["channels"][1] - 1] = width(mapping["throttle"], throttle, mapping["levels"][boost])
-    return widths
-
-
-NEUTRAL = [1500] * 16
-
-
-def channels(frame):
-    return getattr(frame, "type", CRSF_CHANNELS) == CRSF_CHANNELS
-
-
-def reads(frame, widths):
-    """CRSF rounds a width to the nearest value, SBUS so that EdgeTX reads it back exactly."""
-    return channels(frame) and all(abs(got - want) <= 0.5 for got, want in zip(frame.widths_us(), widths))
-
-
-def model_select(frame):
-    return getattr(frame, "type", None) == CRSF_COMMAND
 
 
 def link_statistics(rssi, lq, snr, down_rssi, down_lq):
@@ -186,7 +153,7 @@ def test_every_command_and_boost_reads_on_the_radio(units):
                 units.lib.boost(handle, boost)
                 units.lib.command(handle, code)
             for kind, line in units.lines():
-                want = expected(kind, code, boost)
+                want = expected(MAPS[kind], code, boost)
                 if not line.wait(lambda frame: reads(frame, want), after=marks[kind], timeout=0.3):
                     got = [frame.widths_us() for _, frame in line.since(marks[kind]) if channels(frame)][-1:]
                     wrong.append(f"{kind} code {code} boost {boost}: want {want}, got {got}")
@@ -215,7 +182,7 @@ def test_a_released_stick_is_neutral_after_the_hold(units):
     last = units.drive(5, 1, 0.5)
     held = {kind: line.mark() for kind, line in units.lines()}
     for kind, line in units.lines():
-        driven = line.wait(lambda frame: reads(frame, expected(kind, 5, 1)), after=marks[kind])
+        driven = line.wait(lambda frame: reads(frame, expected(MAPS[kind], 5, 1)), after=marks[kind])
         assert driven, f"{kind}: forward right, boosted"
         neutral = line.wait(lambda frame: reads(frame, NEUTRAL), after=held[kind], timeout=1.0)
         assert neutral, f"{kind}: neutral after the hold"
@@ -232,16 +199,19 @@ def test_close_sends_neutral_then_the_line_falls_silent(units):
     lib, sbus, handle = units.lib, units.sbus, units.handles.pop("sbus")
     lib.boost(handle, 1)
     lib.command(handle, 6)
-    assert sbus.wait(lambda frame: reads(frame, expected("sbus", 6, 1)), after=sbus.mark()), "back left, boosted"
+    assert sbus.wait(lambda frame: reads(frame, expected(MAPS["sbus"], 6, 1)), after=sbus.mark()), "back left, boosted"
     mark = sbus.mark()
     closed = time.monotonic()
     assert lib.close(handle) == OK, "close"
+    returned = time.monotonic()
     time.sleep(0.6)
     after = sbus.since(mark)
     assert after and all(reads(frame, NEUTRAL) for _, frame in after), "only neutral after the close"
     assert after[0][0] - closed < SLACK_S, "neutral at once"
     tail = after[-1][0] - closed
     assert 0.08 <= tail <= 0.1 + SLACK_S, f"neutral for {tail * 1000:.0f} ms, then silence"
+    # A program that exits once its close returns still leaves the whole tail on the line.
+    assert after[-1][0] <= returned + 0.005, f"the close returned {(after[-1][0] - returned) * 1000:.0f} ms early"
     assert lib.command(handle, 0)[0] == BAD_HANDLE, "a closed handle is refused"
 
 
@@ -264,7 +234,7 @@ def test_a_port_that_vanishes_fails_the_calls_then_comes_back_with_no_rescan(uni
     back = time.monotonic() - plugged
     assert back < RECOVER_S, "commands taken again with no rescan"
     print(f"commands taken again {back * 1000:.0f} ms after the port came back")
-    assert units.crsf.wait(lambda frame: reads(frame, expected("crsf", 0, 1))), "forward on the port that came back"
+    assert units.crsf.wait(lambda frame: reads(frame, expected(MAPS["crsf"], 0, 1))), "forward on the port that came back"
     first = [frame for _, frame in units.crsf.since() if channels(frame)][0]
     assert reads(first, NEUTRAL), "the feed starts again from neutral"
     assert any(model_select(frame) for _, frame in units.crsf.since()), "and with the model select"
