@@ -58,10 +58,10 @@ bool CFeedPlan::Due(Clock::time_point now, FrameKind& kind, std::uint8_t& value)
         m_bTailing = false;
     if (m_bStopDue || (m_bTailing && now >= m_nextFrame))
     {
+        Schedule(now, !m_bStopDue);
         m_bStopDue = false;
         kind = FrameKind::NEUTRAL;
         value = 0;
-        m_nextFrame = now + m_period;
         return true;
     }
     if (!m_bFeeding)
@@ -77,12 +77,20 @@ bool CFeedPlan::Due(Clock::time_point now, FrameKind& kind, std::uint8_t& value)
     const bool bHoldOver = m_bMoving && now >= m_holdUntil;
     if (!m_bCommandDue && !bHoldOver && now < m_nextFrame)
         return false;
+    Schedule(now, !m_bCommandDue && !bHoldOver);
     m_bCommandDue = false;
     m_bMoving = Moving(now);
     kind = m_bMoving ? FrameKind::COMMAND : FrameKind::NEUTRAL;
     value = m_bMoving ? m_nCommand : 0;
-    m_nextFrame = now + m_period;
     return true;
+}
+
+// A frame of the feed's own keeps to the period, however late the thread woke for it, so the rate
+// holds (under Wine each wake-up is a millisecond or two late); a frame that comes between, or one
+// later than a whole period, starts the period afresh.
+void CFeedPlan::Schedule(Clock::time_point now, bool bOnPeriod)
+{
+    m_nextFrame = bOnPeriod && now < m_nextFrame + m_period ? m_nextFrame + m_period : now + m_period;
 }
 
 CFeedPlan::Clock::time_point CFeedPlan::NextAt() const
