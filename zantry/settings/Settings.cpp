@@ -214,7 +214,32 @@ struct ChannelMapKind
     std::uint16_t nLongestUs;
     const char* whyThoseEnds; // after the range in a complaint
     std::uint8_t nChannels;
+    bool (*takes)(const ChannelMap&); // what the kind's units take
 };
+
+// The board's own check decides what it takes, so the library refuses just the same.
+bool BoardTakes(const ChannelMap& map)
+{
+    DriveSettings drive = DriveSettings::Defaults();
+    static_cast<ChannelMap&>(drive) = map;
+    std::uint8_t payload[CONFIG_PAYLOAD_SIZE];
+    drive.Encode(payload);
+    return DriveSettings::Decode(payload, CONFIG_PAYLOAD_SIZE, drive);
+}
+
+bool IsCarried(const ChannelRange& range)
+{
+    return range.nLowUs >= CARRIED_SHORTEST_US && range.nLowUs < range.nCentreUs && range.nCentreUs < range.nHighUs &&
+           range.nHighUs <= CARRIED_LONGEST_US;
+}
+
+// What a CRSF or SBUS frame carries: end points 11 bits hold, two of its channels.
+bool RadioTakes(const ChannelMap& map)
+{
+    return IsCarried(map.steering) && IsCarried(map.throttle) && map.nNormalPercent <= 100 &&
+           map.nBoostPercent <= 100 && map.nSteeringChannel < RADIO_CHANNELS && map.nThrottleChannel < RADIO_CHANNELS &&
+           map.nSteeringChannel != map.nThrottleChannel;
+}
 
 ChannelMap& SerialMap(ZantrySettings& s)
 {
@@ -231,37 +256,24 @@ ChannelMap& SbusMap(ZantrySettings& s)
 
 // The board's PPM takes what radios accept on a trainer port; CRSF and SBUS what 11 bits carry.
 const ChannelMapKind SERIAL_MAP = {"SERIAL_",      SerialMap, DEFAULT_CHANNEL_MAP, PPM_SHORTEST_US,
-                                   PPM_LONGEST_US, "",        PPM_CHANNELS};
+                                   PPM_LONGEST_US, "",        PPM_CHANNELS,        BoardTakes};
 const ChannelMapKind CRSF_MAP = {"CRSF_",
                                  CrsfMap,
                                  RADIO_CHANNEL_MAP,
                                  CARRIED_SHORTEST_US,
                                  CARRIED_LONGEST_US,
                                  " (what the protocol's 11 bits carry)",
-                                 RADIO_CHANNELS};
+                                 RADIO_CHANNELS,
+                                 RadioTakes};
 const ChannelMapKind SBUS_MAP = {"SBUS_",
                                  SbusMap,
                                  RADIO_CHANNEL_MAP,
                                  CARRIED_SHORTEST_US,
                                  CARRIED_LONGEST_US,
                                  " (what the protocol's 11 bits carry)",
-                                 RADIO_CHANNELS};
+                                 RADIO_CHANNELS,
+                                 RadioTakes};
 const ChannelMapKind* const CHANNEL_MAP_KINDS[] = {&SERIAL_MAP, &CRSF_MAP, &SBUS_MAP};
-
-bool IsValidRange(const ChannelRange& range, const ChannelMapKind& kind)
-{
-    return range.nLowUs >= kind.nShortestUs && range.nLowUs < range.nCentreUs && range.nCentreUs < range.nHighUs &&
-           range.nHighUs <= kind.nLongestUs;
-}
-
-// For the serial units the same check as the board's own, with its limits, so the library refuses
-// what the board would.
-bool IsValidMap(const ChannelMap& map, const ChannelMapKind& kind)
-{
-    return IsValidRange(map.steering, kind) && IsValidRange(map.throttle, kind) && map.nNormalPercent <= 100 &&
-           map.nBoostPercent <= 100 && map.nSteeringChannel < kind.nChannels && map.nThrottleChannel < kind.nChannels &&
-           map.nSteeringChannel != map.nThrottleChannel;
-}
 
 // One of a kind's mapping settings (name without the prefix), parsed into map; false when malformed.
 bool ParseMapSetting(const std::string& name, const std::string& text, const ChannelMapKind& kind, ChannelMap& map)
@@ -306,7 +318,7 @@ bool ParseMapSetting(const std::string& name, const std::string& text, const Cha
         map.nSteeringChannel = static_cast<std::uint8_t>(n[0] - 1);
         map.nThrottleChannel = static_cast<std::uint8_t>(n[1] - 1);
     }
-    return IsValidMap(map, kind);
+    return kind.takes(map);
 }
 
 // A key as the journal writes it.
