@@ -11,7 +11,8 @@ const std::chrono::milliseconds RECOVER_MS(250);
 
 CFrameWriter::CFrameWriter(CFrameSink& sink, const FeedTiming& timing)
     : m_sink(sink),
-      m_plan(std::chrono::milliseconds(timing.nHoldMs), std::chrono::milliseconds(1000 / timing.nFramesPerSecond))
+      m_plan(std::chrono::milliseconds(timing.nHoldMs), std::chrono::milliseconds(1000 / timing.nFramesPerSecond),
+             std::chrono::milliseconds(timing.nCloseTailMs))
 {
 }
 
@@ -83,10 +84,10 @@ void CFrameWriter::Neutral(unsigned waitMs)
     m_bOpen = false;
     if (m_bLost || !m_thread.joinable())
         return;
-    m_plan.Stop();
+    m_plan.Stop(Clock::now());
     m_wake.notify_all();
     m_sent.wait_for(guard, std::chrono::milliseconds(waitMs),
-                    [this] { return m_bLost || (m_plan.Idle() && !m_bWriting); });
+                    [this] { return m_bLost || (m_plan.Stopped() && !m_bWriting); });
 }
 
 bool CFrameWriter::IsOpen()
@@ -105,6 +106,9 @@ void CFrameWriter::Loop()
         std::uint8_t value = 0;
         while (!m_bStop && !m_plan.Due(Clock::now(), kind, value))
         {
+            // A close's tail ends with no frame of its own: the close waits for that.
+            if (m_plan.Stopped())
+                m_sent.notify_all();
             m_timerPeriod.Hold(m_plan.Feeding());
             if (m_bLost && m_bOpen)
             {
