@@ -87,7 +87,11 @@ bool CRadioLink::WriteFrame(FrameKind kind, std::uint8_t value)
     else if (kind == FrameKind::BOOST)
         m_bBoost = value != 0;
     else
+    {
+        // As the board takes its neutral frame: stop, boost off.
         m_nCommand = DRIVE_CODE_STOP;
+        m_bBoost = false;
+    }
     ChannelWidths widths;
     MapChannels(m_map, m_nCommand, m_bBoost, widths.data(), RADIO_CHANNELS);
     const std::string frame =

@@ -234,6 +234,8 @@ def test_a_port_that_vanishes_fails_the_calls_then_comes_back_with_no_rescan(uni
     back = time.monotonic() - plugged
     assert back < RECOVER_S, "commands taken again with no rescan"
     print(f"commands taken again {back * 1000:.0f} ms after the port came back")
+    # The feed starts again from neutral, boost off, as a board does; the program's tick sends both.
+    assert lib.boost(handle, 1)[0] == OK and lib.command(handle, 0)[0] == OK, "boost and command once back"
     assert units.crsf.wait(lambda frame: reads(frame, expected(MAPS["crsf"], 0, 1))), "forward on the port that came back"
     first = [frame for _, frame in units.crsf.since() if channels(frame)][0]
     assert reads(first, NEUTRAL), "the feed starts again from neutral"
