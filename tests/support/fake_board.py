@@ -26,12 +26,17 @@ class FakeBoard:
         self.name = os.ttyname(slave)
         self.slave = slave  # kept open, so the pty stays
         self.flags, self.last_seq = 0, 0
+        self.write_lock = threading.Lock()  # the answers and the status frames each go out whole
         threading.Thread(target=self._serve, daemon=True).start()
         if status_every is not None:
             threading.Thread(target=self._tell_status, args=(status_every,), daemon=True).start()
 
     def answer(self, kind, seq, payload):
         raise NotImplementedError
+
+    def send(self, data):
+        with self.write_lock:
+            os.write(self.master, data)
 
     def _serve(self):
         data = b""
@@ -51,7 +56,7 @@ class FakeBoard:
                 reply = self.answer(body[0], body[1], body[3:])
                 if reply is None:
                     return
-                os.write(self.master, reply)
+                self.send(reply)
 
     def _tell_status(self, every):
         count = 0
@@ -60,5 +65,5 @@ class FakeBoard:
             for _ in range(BURST if every == FLOOD else 1):
                 burst += frame(STATUS, count, bytes([self.flags, self.last_seq]))
                 count += 1
-            os.write(self.master, burst)
+            self.send(burst)
             time.sleep(every or BURST_S)

@@ -48,7 +48,7 @@ class StuckBoard(FakeBoard):
             return frame(HELLO_ANSWER, seq, bytes([PROTOCOL_VERSION, 7, 0, 0, 0]))
         if kind != CONFIG:
             return b""
-        os.write(self.master, frame(CONFIG_ANSWER, seq, bytes([0])))
+        self.send(frame(CONFIG_ANSWER, seq, bytes([0])))
         self.answered.set()
         self._fill()
         return None  # and reads nothing more
