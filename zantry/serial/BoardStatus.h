@@ -13,7 +13,8 @@ class CBoardStatus
 {
 public:
     using Clock = std::chrono::steady_clock;
-    // Three status frames missed: no board lost a frame or two to noise, and still well within 0.5 s.
+    // Three status frames: a frame or two lost to noise loses no board, and a gone one is noticed
+    // within 0.5 s, the feed's slowest period included.
     static constexpr std::chrono::milliseconds TIMEOUT{300};
 
     // From a greeting and settings taken: the board counts as greeted, and its next status as news.
