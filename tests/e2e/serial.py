@@ -242,10 +242,12 @@ def test_a_board_that_stops_dead_is_lost_at_once_and_obeys_once_back(serial_app,
     assert lost[0]["time"] - paused < GONE_S, "27 lost %.0f ms after it stopped" % ((lost[0]["time"] - paused) * 1000)
     assert boards[45].wait_frame(lambda f: f.widths == channels(2000, 1500), timeout=1.0,
                                  after=boards[45].mark()[0]), "45 still driven"
-    boards[27].resume()
+    # Frozen mid-drive, the board goes on right a moment once it runs again: forward is the library's.
+    app.pad.set(0, -1000)
     mark = boards[27].mark()[0]
-    assert boards[27].wait_frame(lambda f: f.widths == channels(2000, 1500), timeout=RECOVER_S, after=mark), (
-        "27 right again once back, with no rescan")
+    boards[27].resume()
+    assert boards[27].wait_frame(lambda f: f.widths == channels(1500, 1750), timeout=RECOVER_S, after=mark), (
+        "27 forward once back, with no rescan")
     app.pad.set()
 
 

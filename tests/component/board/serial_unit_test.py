@@ -233,13 +233,19 @@ def test_a_board_that_stops_dead_is_lost_at_once_and_obeys_once_back(units):
     assert lib.command(handles[57], 2)[0] == UNIT_LOST, "its commands fail"
     with open(units.journal) as journal:
         assert f"port={units.port_b} event=status_missing waited_ms=300" in journal.read(), "the journal tells why"
-    board_b.resume()
+    # Frozen mid-drive, the board goes on left a moment once it runs again: right is the library's.
     mark = board_b.mark()[0]
+    board_b.resume()
     back = time.monotonic()
-    while lib.command(handles[57], 2)[0] != OK and time.monotonic() - back < RECOVER_S:
+    while lib.command(handles[57], 3)[0] != OK and time.monotonic() - back < RECOVER_S:
         time.sleep(0.05)
-    assert board_b.wait_frame(lambda f: f.widths == drive(1000, 1500), after=mark), "57 left again once back"
-    print(f"57 obeys {(time.monotonic() - back) * 1000:.0f} ms after it went on")
+    quiet = time.monotonic()
+    right = board_b.wait_frame(lambda f: f.widths == drive(2000, 1500), after=mark)
+    assert right, "57 right once back, with no rescan"
+    print(f"57 obeys {(quiet - back) * 1000:.0f} ms after it went on")
+    assert board_b.wait_frame(lambda f: f.board_ms > right.board_ms and f.widths == NEUTRAL_WIDTHS, after=mark), (
+        "57 neutral after its last command")
+    assert time.monotonic() - quiet <= RELEASE_S, "57 neutral once its commands stop, within the release time"
 
 
 def test_close_gives_neutral_and_ends_the_feed(units):
