@@ -1,6 +1,6 @@
 // The ATmega328P board at 16 MHz: the serial line feeds the core, Timer1 toggles OC1A (PB1) for the
-// PPM pulses, Timer0 counts milliseconds for the failsafe, PB5 lights while frames keep coming, and
-// the EEPROM keeps the serial number and the last accepted settings.
+// PPM pulses, Timer0 counts milliseconds for the failsafe and the status frames, PB5 lights while
+// frames keep coming, and the EEPROM keeps the serial number and the last accepted settings.
 #include "firmware/core/Board.h"
 #include "firmware/core/PpmSchedule.h"
 #include "firmware/core/StoredSettings.h"
@@ -189,7 +189,10 @@ int main()
         if (board.TakeSettingsAccepted())
             KeepSettings(board.Settings());
         StoreNextByte();
-        board.Tick(Millis());
+        const uint32_t now = Millis();
+        board.Tick(now);
+        uint8_t status[FRAME_MAX_SIZE];
+        Write(status, board.TakeStatus(now, status));
         Publish(board);
     }
 }

@@ -9,7 +9,10 @@ CBoard::CBoard(uint32_t nSerialNumber, const DriveSettings& settings)
       m_nLastSeq(0),
       m_abyAnswer(),
       m_nAnswerSize(0),
-      m_bSettingsAccepted(false)
+      m_bSettingsAccepted(false),
+      m_bStatusSent(false),
+      m_nStatusCount(0),
+      m_nLastStatusMs(0)
 {
     m_drive.Configure(settings);
 }
@@ -41,6 +44,18 @@ uint8_t CBoard::TakeAnswer(uint8_t* out)
         out[i] = m_abyAnswer[i];
     m_nAnswerSize = 0;
     return size;
+}
+
+uint8_t CBoard::TakeStatus(uint32_t nowMs, uint8_t* out)
+{
+    if (m_bStatusSent && nowMs - m_nLastStatusMs < STATUS_PERIOD_MS)
+        return 0;
+    m_bStatusSent = true;
+    m_nLastStatusMs = nowMs;
+    const uint8_t flags =
+        static_cast<uint8_t>((m_bGreeted ? STATUS_GREETED : 0) | (m_failsafe.IsLinked() ? 0 : STATUS_FAILSAFE));
+    const uint8_t payload[STATUS_PAYLOAD_SIZE] = {flags, m_nLastSeq};
+    return EncodeFrame(FRAME_STATUS, m_nStatusCount++, payload, STATUS_PAYLOAD_SIZE, out);
 }
 
 void CBoard::Channels(uint16_t* widths) const

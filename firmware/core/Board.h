@@ -9,7 +9,8 @@
 // The board's behaviour, free of its hardware: bytes from the serial line in, an answer to send and
 // the channel widths out. Frames count only after a greeting and only when newer than the last
 // accepted one; the model goes neutral at power-on and whenever valid frames stop. The settings are
-// the stored ones from power-on until a settings frame is accepted.
+// the stored ones from power-on until a settings frame is accepted. A status frame every
+// STATUS_PERIOD_MS, greeted or not, lets the library tell a board that has restarted or gone.
 class CBoard
 {
 public:
@@ -20,6 +21,8 @@ public:
 
     // The answer to the last greeting or settings frame, once: its length (0 if none) and bytes in out.
     uint8_t TakeAnswer(uint8_t* out);
+    // The status frame due at nowMs, the first at the first call: its length (0 if none) and bytes in out.
+    uint8_t TakeStatus(uint32_t nowMs, uint8_t* out);
 
     void Channels(uint16_t* widths) const;
     const DriveSettings& Settings() const;
@@ -44,4 +47,7 @@ private:
     uint8_t m_abyAnswer[FRAME_MAX_SIZE];
     uint8_t m_nAnswerSize;
     bool m_bSettingsAccepted;
+    bool m_bStatusSent;
+    uint8_t m_nStatusCount; // status frames sent, mod 256: their sequence numbers
+    uint32_t m_nLastStatusMs;
 };

@@ -11,8 +11,10 @@ struct FrameShape
 };
 
 const FrameShape SHAPES[] = {
-    {FRAME_HELLO, 0},   {FRAME_CONFIG, CONFIG_PAYLOAD_SIZE},     {FRAME_COMMAND, 1},       {FRAME_BOOST, 1},
-    {FRAME_NEUTRAL, 0}, {FRAME_HELLO_ANSWER, HELLO_ANSWER_SIZE}, {FRAME_CONFIG_ANSWER, 1},
+    {FRAME_HELLO, 0},         {FRAME_CONFIG, CONFIG_PAYLOAD_SIZE},
+    {FRAME_COMMAND, 1},       {FRAME_BOOST, 1},
+    {FRAME_NEUTRAL, 0},       {FRAME_HELLO_ANSWER, HELLO_ANSWER_SIZE},
+    {FRAME_CONFIG_ANSWER, 1}, {FRAME_STATUS, STATUS_PAYLOAD_SIZE},
 };
 
 // Only headers of a known type may hold the parser waiting for the rest of a frame, and only as

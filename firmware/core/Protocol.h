@@ -10,7 +10,7 @@ const uint8_t FRAME_MAX_PAYLOAD = 24;
 const uint8_t FRAME_OVERHEAD = 5; // sync, type, seq, len, crc
 const uint8_t FRAME_MAX_SIZE = FRAME_OVERHEAD + FRAME_MAX_PAYLOAD;
 
-const uint8_t PROTOCOL_VERSION = 1;
+const uint8_t PROTOCOL_VERSION = 2;
 
 // From the library.
 const uint8_t FRAME_HELLO = 0x01;   // no payload; opens a session and restarts the sequence
@@ -22,10 +22,16 @@ const uint8_t FRAME_NEUTRAL = 0x05; // no payload; stop, boost off
 // From the board; seq repeats the frame answered.
 const uint8_t FRAME_HELLO_ANSWER = 0x81;  // version, serial number (4 bytes, little-endian)
 const uint8_t FRAME_CONFIG_ANSWER = 0x82; // CONFIG_ACCEPTED or CONFIG_REJECTED
+// Unasked, every STATUS_PERIOD_MS from power-on; seq counts the status frames since power-on.
+const uint8_t FRAME_STATUS = 0x83; // STATUS_* flags, the sequence number of the last frame taken
 
 const uint8_t HELLO_ANSWER_SIZE = 5;
 const uint8_t CONFIG_ACCEPTED = 0;
 const uint8_t CONFIG_REJECTED = 1;
+const uint8_t STATUS_PAYLOAD_SIZE = 2;
+const uint8_t STATUS_GREETED = 1;
+const uint8_t STATUS_FAILSAFE = 2; // neutral, for want of valid frames
+const uint16_t STATUS_PERIOD_MS = 100;
 
 // The sequence number of a frame is newer than the last accepted one when it lies up to this far ahead
 // (mod 256), so lost frames do no harm while repeated or late ones are ignored.

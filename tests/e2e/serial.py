@@ -5,7 +5,10 @@ pins. The library's feed keeps both boards' LEDs lit with the stick centred; eve
 boost and stop reach both boards; a stick released right after a tick's frames is neutral on the
 pins within RELEASE_S; closing sends neutral to each port; a board that disappears fails its unit's
 calls with status 27, leaves the program running and shows its band "Not Installed" after a
-rescan, or, plugged in again, obeys with no rescan, as does one reset mid-drive; a rescan with two silent ports beside the boards waits one greeting time, not one a port."""
+rescan, or, plugged in again, obeys with no rescan, as does one reset mid-drive and one that stops
+dead for a while, whose unit is lost within GONE_S; a rescan with two silent ports beside the boards
+waits one greeting time, not one a port; with SERIAL_IDLE=high the pins never rest from power-on on
+and idle high at once after a reset."""
 
 import os
 import pty
@@ -29,7 +32,8 @@ PORTS = (("COM3", 27, 0x2727), ("COM4", 45, 0x4545))
 SILENT_PORTS = (("COM5", 35), ("COM6", 57))
 GREET_S = 1.5  # the library's wait for a board after a port's first open
 RECOVER_S = 3.0  # a board plugged in again obeys this soon, with no rescan, on a loaded two-core machine
-RESTART_MS = 1000  # a board reset mid-drive obeys again this soon, in its own time, with no rescan
+RESTART_MS = 500  # a board reset mid-drive obeys again this soon, in its own time, with no rescan
+GONE_S = 0.5  # a board that stops dead, its port left, has its unit lost this soon
 ANSWER_S = 0.3  # its wait for a board on a port already open, before it opens the port afresh
 
 # Stick (x, y) -> (steering, throttle) on channels 1 and 2, boost off.
@@ -219,6 +223,51 @@ def test_a_board_reset_mid_drive_obeys_again_with_no_rescan(serial_app, boards):
     assert again, "27 forward again after its reset, with no rescan"
     print("27 obeys %d ms after its reset" % (again.board_ms - reset_ms))
     assert again.board_ms - reset_ms < RESTART_MS, "27 obeys %d ms after its reset" % (again.board_ms - reset_ms)
-    assert any(e["entry"] == "serial" and e.get("event") == "regreeted" for e in app.journal.entries()), (
-        "the journal tells the board was greeted again")
+    told = [e["event"] for e in app.journal.entries() if e["entry"] == "serial" and e["port"] == "COM3" and
+            (e.get("event"), e.get("greeted")) in (("status", "0"), ("regreeted", None))]
+    assert told[-2:] == ["status", "regreeted"], "the journal tells the board said it was not greeted, then regreeted"
+    app.pad.set()
+
+
+def test_a_board_that_stops_dead_is_lost_at_once_and_obeys_once_back(serial_app, boards):
+    app = serial_app
+    hold(app, boards, 1000, 0, 0, 0, channels(2000, 1500), "right")
+    boards[27].pause()
+    paused = now()
+    wait_until(lambda: any(e["entry"] == "TxCommand" and e["band"] == 27 and e["status"] == "27"
+                           for e in app.journal.entries()), 3, "commands to 27 failing with status 27")
+    lost = [e for e in app.journal.entries() if e["entry"] == "serial" and e.get("event") == "status_missing"]
+    assert [e["port"] for e in lost] == ["COM3"], "the journal tells 27 sent no status"
+    print("27 lost %.0f ms after it stopped" % ((lost[0]["time"] - paused) * 1000))
+    assert lost[0]["time"] - paused < GONE_S, "27 lost %.0f ms after it stopped" % ((lost[0]["time"] - paused) * 1000)
+    assert boards[45].wait_frame(lambda f: f.widths == channels(2000, 1500), timeout=1.0,
+                                 after=boards[45].mark()[0]), "45 still driven"
+    # Frozen mid-drive, the board goes on right a moment once it runs again: forward is the library's.
+    app.pad.set(0, -1000)
+    mark = boards[27].mark()[0]
+    boards[27].resume()
+    assert boards[27].wait_frame(lambda f: f.widths == channels(1500, 1750), timeout=RECOVER_S, after=mark), (
+        "27 forward once back, with no rescan")
+    app.pad.set()
+
+
+def test_idle_high_never_rests_and_holds_through_a_reset(drevon, boards):
+    """The boards start with nothing stored: idle low until the library's settings come."""
+    units = ",".join("%s:%d" % (port, band) for port, band, _ in PORTS)
+    app = drevon(zantry={"ZANTRY_UNITS": "none", "ZANTRY_SERIAL_UNITS": units, "ZANTRY_SERIAL_IDLE": "high"})
+    for band, board in boards.items():
+        assert board.wait_frame(lambda f: f.idle == "high", timeout=REACH_S), "%d idles high" % band
+    hold(app, boards, 0, -1000, 0, 0, channels(1500, 1750), "forward")
+    mark = boards[27].mark()[0]
+    reset_ms = boards[27].reset()
+    assert reset_ms is not None, "27 reset"
+    # The frame the reset cut short may still be printed; the first whole one starts after it.
+    first = boards[27].wait_frame(lambda f: f.board_ms - f.length_us / 1000 >= reset_ms, timeout=1.0, after=mark)
+    assert first and first.idle == "high" and first.widths == NEUTRAL, "27 neutral, idle high, from its reset"
+    assert boards[27].wait_frame(lambda f: f.widths == channels(1500, 1750), timeout=REACH_S, after=mark), (
+        "27 forward again")
+    after = boards[27].frames[boards[27].frames.index(first):]
+    assert all(f.idle == "high" for f in after), "27 idle high throughout after its reset"
+    for band, board in boards.items():
+        assert board.rests == [], "%d: no level longer than a sync gap from power-on on: %s" % (band, board.rests)
     app.pad.set()

@@ -2,8 +2,8 @@
 // the answer awaited (a greeting's or the settings', and its sequence number): an answer is taken
 // only once a whole frame of that type has been received, with a good checksum and that number, as
 // EncodeFrame would write it, and stays taken; after any garbage, once enough bytes end every false
-// start, an answer with another number, another type or a bad checksum is passed over and the
-// right one taken on its last byte, within one piece of bytes.
+// start, an answer with another number, another type or a bad checksum, and status frames of any
+// number, are passed over and the right one taken on its last byte, within one piece of bytes.
 #include "tests/fuzz/FuzzInput.h"
 #include "zantry/serial/AwaitedAnswer.h"
 
@@ -18,8 +18,10 @@ namespace {
 std::vector<std::uint8_t> Encoded(std::uint8_t type, std::uint8_t seq)
 {
     const std::uint8_t payload[HELLO_ANSWER_SIZE] = {PROTOCOL_VERSION, 1, 2, 3, 4};
+    const std::uint8_t size =
+        type == FRAME_HELLO_ANSWER ? HELLO_ANSWER_SIZE : (type == FRAME_STATUS ? STATUS_PAYLOAD_SIZE : 1);
     std::vector<std::uint8_t> frame(FRAME_MAX_SIZE);
-    frame.resize(EncodeFrame(type, seq, payload, type == FRAME_HELLO_ANSWER ? HELLO_ANSWER_SIZE : 1, frame.data()));
+    frame.resize(EncodeFrame(type, seq, payload, size, frame.data()));
     return frame;
 }
 
@@ -63,10 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     spoilt.back() ^= 1;
     for (const std::vector<std::uint8_t>& wrong :
          {Encoded(type, static_cast<std::uint8_t>(seq + 1)), Encoded(type, static_cast<std::uint8_t>(seq - 1)),
-          Encoded(other, seq), spoilt})
+          Encoded(other, seq), Encoded(FRAME_STATUS, seq), spoilt})
         bytes.insert(bytes.end(), wrong.begin(), wrong.end());
     bytes.insert(bytes.end(), FRAME_MAX_SIZE, 0); // the spoilt frame's false start ended too
     Require(!answer.Take(bytes.data(), bytes.size()), "another number, type or a bad checksum passed over");
+    // The board's status frames go on meanwhile, one right before the answer.
+    const std::vector<std::uint8_t> status = Encoded(FRAME_STATUS, static_cast<std::uint8_t>(seq + 1));
+    Require(!answer.Take(status.data(), status.size()), "a status frame passed over");
     const std::vector<std::uint8_t> right = Encoded(type, seq);
     for (std::size_t i = 0; i + 1 < right.size(); ++i)
         Require(!answer.Take(&right[i], 1), "not taken before its last byte", std::to_string(i));

@@ -8,9 +8,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-from board_sim import CONFIG_ANSWER, HELLO_ANSWER, frame  # noqa: E402
+from board_sim import CONFIG_ANSWER, HELLO_ANSWER, STATUS, STATUS_GREETED, frame  # noqa: E402
 
-GREETING = bytes([1, 0x34, 0x12, 0, 0])
+GREETING = bytes([2, 0x34, 0x12, 0, 0])
 SEEDS = {
     "greeting.bin": bytes([1, 7]) + frame(HELLO_ANSWER, 7, GREETING),
     # A late answer to the settings before, noise with a false start, then the one awaited.
@@ -19,6 +19,9 @@ SEEDS = {
     # Another number, a bad checksum, and an answer of the other type with the number awaited.
     "wrong.bin": bytes([1, 0xFF]) + frame(HELLO_ANSWER, 0, GREETING) + frame(HELLO_ANSWER, 0xFF, GREETING)[:-1] +
     b"\0" + frame(CONFIG_ANSWER, 0xFF, b"\0"),
+    # The board's status frames, one with the number awaited, around the answer.
+    "status.bin": bytes([0, 5]) + frame(STATUS, 5, bytes([STATUS_GREETED, 4])) + frame(CONFIG_ANSWER, 5, b"\0") +
+    frame(STATUS, 6, bytes([STATUS_GREETED, 5])),
 }
 
 if __name__ == "__main__":

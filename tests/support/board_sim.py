@@ -11,8 +11,11 @@ import time
 import tty
 
 SYNC = 0xA5
+PROTOCOL_VERSION = 2
 HELLO, CONFIG, COMMAND, BOOST, NEUTRAL = 0x01, 0x02, 0x03, 0x04, 0x05
-HELLO_ANSWER, CONFIG_ANSWER = 0x81, 0x82
+HELLO_ANSWER, CONFIG_ANSWER, STATUS = 0x81, 0x82, 0x83
+STATUS_GREETED, STATUS_FAILSAFE = 1, 2
+STATUS_PERIOD_S = 0.1
 
 
 def crc8(data):
@@ -64,6 +67,7 @@ class Board:
         threading.Thread(target=self._read, daemon=True).start()
         self.fd = None
         self.seq = 0
+        self.received = b""  # what the board sent that no read_frame has taken yet
 
     def _read(self):
         for line in self.proc.stdout:
@@ -94,22 +98,39 @@ class Board:
         os.write(self.fd, frame(kind, seq, payload))
         return seq
 
-    def read_frame(self, timeout=1.0):
-        """The next whole frame from the board as (type, seq, payload), or None."""
-        data = b""
+    def read_frame(self, timeout=1.0, kinds=(HELLO_ANSWER, CONFIG_ANSWER)):
+        """The next whole frame from the board of one of kinds, as (type, seq, payload), or None; the
+        frames of other kinds before it are passed over."""
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            ready, _, _ = select.select([self.fd], [], [], max(0.0, deadline - time.monotonic()))
+        while True:
+            found = self._next_frame()
+            while found is not None:
+                if found[0] in kinds:
+                    return found
+                found = self._next_frame()
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                return None
+            ready, _, _ = select.select([self.fd], [], [], remaining)
             if ready:
-                data += os.read(self.fd, 64)
+                self.received += os.read(self.fd, 64)
+
+    def _next_frame(self):
+        """The next whole frame with a good checksum among the bytes received, taken out of them;
+        None while there is none."""
+        data = self.received
+        while True:
             start = data.find(bytes([SYNC]))
-            if start >= 0 and len(data) >= start + 5 and len(data) >= start + 5 + data[start + 3]:
-                size = data[start + 3]
-                body = data[start + 1:start + 4 + size]
-                if crc8(body) == data[start + 4 + size]:
-                    return body[0], body[1], body[3:]
-                data = data[start + 1:]
-        return None
+            data = data[start:] if start >= 0 else b""
+            if len(data) < 5 or len(data) < 5 + data[3]:
+                self.received = data
+                return None
+            size = data[3]
+            body = data[1:4 + size]
+            if crc8(body) == data[4 + size]:
+                self.received = data[5 + size:]
+                return body[0], body[1], body[3:]
+            data = data[1:]
 
     def greet(self):
         seq = self.send(HELLO, seq=0)
@@ -161,6 +182,13 @@ class Board:
                     return None
                 self.lock.wait(remaining)
             return self.resets[count]
+
+    def pause(self):
+        """Stops the board dead, its port left open, as a board that has hung or lost its power."""
+        self.proc.send_signal(signal.SIGSTOP)
+
+    def resume(self):
+        self.proc.send_signal(signal.SIGCONT)
 
     def stop(self):
         if self.fd is not None:

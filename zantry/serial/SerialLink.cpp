@@ -93,41 +93,40 @@ CSerialLink::Result CSerialLink::Attach(bool bRecovering)
         return NO_ANSWER;
     if (!Configure(m_drive))
         return NO_ANSWER;
-    m_probe.Restart(Clock::now());
+    m_status.Restart(Clock::now());
     return CONNECTED;
 }
 
-// On the writer's thread, under m_portLock, after each frame: the board's answers taken in without
-// waiting, and the settings asked again when due; a board that missed the last has restarted, or
-// stopped answering, and is greeted and given them again. False when the port fails.
+// On the writer's thread, under m_portLock, after each frame: the board's status frames taken in
+// without waiting; a board that says it is not greeted has restarted and is greeted and given the
+// settings again. False when the port fails, or the board is gone or will not be greeted.
 bool CSerialLink::Watch()
 {
-    // The board sends only answers, so the port is read only while one is awaited.
     std::uint8_t bytes[64];
     int n = 0;
-    while (m_probe.Missed() && (n = m_serial.Read(bytes, sizeof(bytes), 0)) > 0)
-        m_probe.Take(bytes, static_cast<std::size_t>(n));
+    bool bNews = false;
+    // Only what has come already: a board sending without end cannot hold the feed.
+    do
+    {
+        n = m_serial.Read(bytes, sizeof(bytes), 0);
+        bNews = (n > 0 && m_status.Take(bytes, static_cast<std::size_t>(n), Clock::now())) || bNews;
+    } while (n == static_cast<int>(sizeof(bytes)));
     if (n < 0)
         return false;
-    const Clock::time_point now = Clock::now();
-    if (!m_probe.Due(now))
-        return true;
-    if (m_probe.Missed())
+    if (bNews)
+        Event("event=status greeted=" + std::to_string(m_status.Greeted() ? 1 : 0) + " failsafe=" +
+              std::to_string(m_status.Failsafe() ? 1 : 0) + " last_seq=" + std::to_string(m_status.LastSeq()));
+    if (m_status.Gone(Clock::now()))
     {
-        Event("event=settings_missed");
-        if (Greet(ANSWER_MS, true) && Configure(m_drive))
-        {
-            Event("event=regreeted");
-            m_probe.Restart(Clock::now());
-            return true;
-        }
-    }
-    std::uint8_t data[CONFIG_PAYLOAD_SIZE];
-    m_drive.Encode(data);
-    std::uint8_t seq = 0;
-    if (!Send(FRAME_CONFIG, data, CONFIG_PAYLOAD_SIZE, seq))
+        Event("event=status_missing waited_ms=" + std::to_string(CBoardStatus::TIMEOUT.count()));
         return false;
-    m_probe.Sent(seq, Clock::now());
+    }
+    if (m_status.Greeted())
+        return true;
+    if (!Greet(ANSWER_MS, true) || !Configure(m_drive))
+        return false;
+    Event("event=regreeted");
+    m_status.Restart(Clock::now());
     return true;
 }
 
@@ -148,8 +147,9 @@ bool CSerialLink::Greet(unsigned waitMs, bool bRecovering)
             continue;
         if (size != HELLO_ANSWER_SIZE || payload[0] != PROTOCOL_VERSION)
         {
+            // The user's guide gives this advice in the same words.
             Event("event=wrong_answer version=" + std::to_string(size > 0 ? payload[0] : 0) +
-                  " expected=" + std::to_string(PROTOCOL_VERSION));
+                  " expected=" + std::to_string(PROTOCOL_VERSION) + ": reflash the board");
             return false;
         }
         const std::uint32_t nSerialNumber =

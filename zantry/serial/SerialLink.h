@@ -2,9 +2,9 @@
 
 #include "firmware/core/DriveSettings.h"
 #include "zantry/front/Journal.h"
+#include "zantry/serial/BoardStatus.h"
 #include "zantry/serial/FrameWriter.h"
 #include "zantry/serial/SerialPort.h"
-#include "zantry/serial/SettingsProbe.h"
 #include "zantry/settings/Settings.h"
 
 #include <cstdint>
@@ -13,7 +13,8 @@
 
 // The library's end of one board on one serial port. The port stays open from the first connect on,
 // since opening it resets the board. Command, boost and neutral go through the link's frame writer,
-// which the board's frames feed.
+// which the board's frames feed; while it feeds, the board's status frames tell a board that has
+// restarted, which is greeted again, and one that has gone, which is lost as a failed write is.
 class CSerialLink final : private CFrameSink
 {
 public:
@@ -61,6 +62,6 @@ private:
     std::mutex m_portLock; // held while bytes go to or come from the port, and for what follows
     std::uint8_t m_nSeq = 0;
     int m_nJournalledFrame = -1; // the last frame the journal told of, as type << 8 | value
-    CSettingsProbe m_probe;
+    CBoardStatus m_status;
     CFrameWriter m_writer; // last, so its thread ends before the port goes
 };

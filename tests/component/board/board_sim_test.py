@@ -1,13 +1,14 @@
 """The serial unit's firmware in simavr, through its pty: greeting, every command code on the PPM
 pin, boost, stop, settings, the failsafe and the link LED, neutral at power-on, idle level changes,
-settings kept through a reset and a false header.
+settings kept through a reset, a false header and the status frames from power-on on.
     pytest-3 -p no:cacheprovider board_sim_test.py --board-sim BOARD_SIM --elf FIRMWARE_ELF"""
 
 import os
 import time
 
 import pytest
-from board_sim import BOOST, COMMAND, CONFIG, CONFIG_ANSWER, HELLO_ANSWER, NEUTRAL, Board, config_payload, frame
+from board_sim import (BOOST, COMMAND, CONFIG, CONFIG_ANSWER, HELLO_ANSWER, NEUTRAL, PROTOCOL_VERSION, STATUS,
+                       STATUS_FAILSAFE, STATUS_GREETED, STATUS_PERIOD_S, Board, config_payload, frame)
 from drive_codes import DEFLECTIONS, STOP
 
 SERIAL_NUMBER = 0x00C0FFEE
@@ -73,7 +74,8 @@ def test_greeting_gives_version_and_serial_number(board):
     assert answer is not None, "an answer to the greeting"
     kind, answer_seq, payload = answer
     assert kind == HELLO_ANSWER and answer_seq == seq, f"greeting answered: {answer}"
-    assert payload == bytes([1]) + SERIAL_NUMBER.to_bytes(4, "little"), f"version 1 and serial number: {payload}"
+    assert payload == bytes([PROTOCOL_VERSION]) + SERIAL_NUMBER.to_bytes(4, "little"), (
+        f"version {PROTOCOL_VERSION} and serial number: {payload}")
 
 
 def test_every_code_moves_the_right_channels(board):
@@ -206,3 +208,32 @@ def test_header_whose_length_does_not_fit_its_type_holds_nothing_up(board):
     os.write(board.fd, bytes([0xA5, COMMAND, 0x00, 24]) + frame(COMMAND, board.seq + 1, bytes([5])))
     got = board.wait_frame(widths_are(drive_widths(2000, 1750)), timeout=0.2, after=mark)
     assert got is not None, f"the frame behind the header taken at once: last {board.frames[-1].widths}"
+
+
+def statuses(board, seconds):
+    """The status frames the board sends for that long, as (wall time, seq, flags, last seq taken)."""
+    got, deadline = [], time.monotonic() + seconds
+    while (status := board.read_frame(max(0.0, deadline - time.monotonic()), kinds=(STATUS,))) is not None:
+        got.append((time.monotonic(), status[1], status[2][0], status[2][1]))
+    return got
+
+
+def test_status_frames_from_power_on_on_greeted_or_not(board):
+    board.open()
+    seconds = 1.0
+    before = statuses(board, seconds)
+    # Read through the pty at the wall clock's pace: the count holds, each gap only roughly.
+    assert abs(len(before) - seconds / STATUS_PERIOD_S) <= 1, f"{len(before)} status frames in {seconds} s"
+    assert [seq for _, seq, _, _ in before] == list(range(before[0][1], before[0][1] + len(before))), (
+        "numbered one after another")
+    assert max(b[0] - a[0] for a, b in zip(before, before[1:])) < 2 * STATUS_PERIOD_S, "none missed"
+    assert {(flags, last) for _, _, flags, last in before} == {(STATUS_FAILSAFE, 0)}, "not greeted, neutral"
+    seq, _ = board.greet()
+    board.send(COMMAND, bytes([0]))
+    _, _, flags, last = statuses(board, 0.15)[-1]
+    assert (flags, last) == (STATUS_GREETED, seq + 1), "greeted, driven, the command's number taken"
+    reset_ms = board.reset()
+    assert reset_ms is not None, "the board reset"
+    after = statuses(board, 0.3)
+    restarted = [(seq, flags, last) for _, seq, flags, last in after if seq <= 2]
+    assert restarted[:1] == [(0, STATUS_FAILSAFE, 0)], f"counting afresh, not greeted, after the reset: {after}"

@@ -14,7 +14,7 @@ import time
 import tty
 
 import pytest
-from board_sim import CONFIG, CONFIG_ANSWER, HELLO, HELLO_ANSWER, Board, frame
+from board_sim import CONFIG, CONFIG_ANSWER, HELLO, HELLO_ANSWER, PROTOCOL_VERSION, Board, frame
 from fake_board import FakeBoard
 from zantry_library import Library
 
@@ -27,7 +27,8 @@ GREET_S = 0.5  # the library's wait for a board's greeting after a port's first 
 ANSWER_S = 0.3  # its wait for a board on a port already open
 WRITE_S = 0.5  # the longest a write may take: the stuck board's greeting waits for its last
 RECOVER_S = 2.0  # a board plugged in again obeys this soon, with no rescan
-RESTART_S = 1.0  # a board that restarts obeys again this soon after its reset, with no rescan
+RESTART_S = 0.5  # a board that restarts obeys again this soon after its reset, with no rescan
+GONE_S = 0.5  # a board that stops dead, its port left, has its unit lost this soon
 SPARE_S = 0.3  # beyond the greeting itself: a board's start in the simulator, the calls
 
 
@@ -44,10 +45,10 @@ class StuckBoard(FakeBoard):
 
     def answer(self, kind, seq, payload):
         if kind == HELLO:
-            return frame(HELLO_ANSWER, seq, bytes([1, 7, 0, 0, 0]))
+            return frame(HELLO_ANSWER, seq, bytes([PROTOCOL_VERSION, 7, 0, 0, 0]))
         if kind != CONFIG:
             return b""
-        os.write(self.master, frame(CONFIG_ANSWER, seq, bytes([0])))
+        self.send(frame(CONFIG_ANSWER, seq, bytes([0])))
         self.answered.set()
         self._fill()
         return None  # and reads nothing more
@@ -213,7 +214,38 @@ def test_a_board_that_restarts_obeys_again_with_no_rescan(units):
     assert first is not None and took_ms < RESTART_S * 1000, f"57 right again {took_ms} ms after its reset"
     print(f"57 obeys {took_ms} ms after its reset")
     with open(units.journal) as journal:
-        assert "event=regreeted" in journal.read(), "the journal tells the board was greeted again"
+        events = [line.split(" event=")[1] for line in journal if f"port={units.port_b} event=" in line]
+    told = [e for e in events if e.startswith(("status greeted=0", "regreeted"))]
+    assert told[-2:] == ["status greeted=0 failsafe=1 last_seq=0\n", "regreeted\n"], (
+        f"the journal tells the board said it was not greeted, then that it was greeted again: {told}")
+
+
+def test_a_board_that_stops_dead_is_lost_at_once_and_obeys_once_back(units):
+    lib, handles, board_b = units.lib, units.handles(), units.board_b
+    keep_driving(lib, handles[57], 2, 0.3)
+    board_b.pause()
+    paused = time.monotonic()
+    while lib.command(handles[57], 2)[0] == OK and time.monotonic() - paused < 2.0:
+        time.sleep(0.005)
+    lost_s = time.monotonic() - paused
+    print(f"57 lost {lost_s * 1000:.0f} ms after it stopped")
+    assert lost_s < GONE_S, f"57's unit lost {lost_s * 1000:.0f} ms after the board stopped"
+    assert lib.command(handles[57], 2)[0] == UNIT_LOST, "its commands fail"
+    with open(units.journal) as journal:
+        assert f"port={units.port_b} event=status_missing waited_ms=300" in journal.read(), "the journal tells why"
+    # Frozen mid-drive, the board goes on left a moment once it runs again: right is the library's.
+    mark = board_b.mark()[0]
+    board_b.resume()
+    back = time.monotonic()
+    while lib.command(handles[57], 3)[0] != OK and time.monotonic() - back < RECOVER_S:
+        time.sleep(0.05)
+    quiet = time.monotonic()
+    right = board_b.wait_frame(lambda f: f.widths == drive(2000, 1500), after=mark)
+    assert right, "57 right once back, with no rescan"
+    print(f"57 obeys {(quiet - back) * 1000:.0f} ms after it went on")
+    assert board_b.wait_frame(lambda f: f.board_ms > right.board_ms and f.widths == NEUTRAL_WIDTHS, after=mark), (
+        "57 neutral after its last command")
+    assert time.monotonic() - quiet <= RELEASE_S, "57 neutral once its commands stop, within the release time"
 
 
 def test_close_gives_neutral_and_ends_the_feed(units):

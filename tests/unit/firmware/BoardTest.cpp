@@ -36,6 +36,21 @@ protected:
         return std::to_string(widths[0]) + " " + std::to_string(widths[1]);
     }
 
+    // The status frame due now, as its sequence number, flags and last frame taken; "none" if none is.
+    std::string Status()
+    {
+        board.Tick(nowMs);
+        uint8_t frame[FRAME_MAX_SIZE];
+        const uint8_t size = board.TakeStatus(nowMs, frame);
+        if (size == 0)
+            return "none";
+        uint8_t expected[FRAME_MAX_SIZE];
+        const uint8_t payload[] = {frame[4], frame[5]};
+        EXPECT_EQ(Bytes(expected, expected + EncodeFrame(FRAME_STATUS, frame[2], payload, sizeof payload, expected)),
+                  Bytes(frame, frame + size));
+        return std::to_string(frame[2]) + " " + std::to_string(frame[4]) + " " + std::to_string(frame[5]);
+    }
+
     CBoard board;
     uint32_t nowMs = 1000;
 };
@@ -156,6 +171,25 @@ TEST_F(BoardTest, SettingsAreAcknowledgedAndBadOnesRefused)
     EXPECT_TRUE(board.IdleHigh()) << "the earlier settings stay";
     EXPECT_FALSE(board.TakeSettingsAccepted()) << "nothing to keep";
     EXPECT_EQ("1500 1600", Drive());
+}
+
+TEST_F(BoardTest, StatusEveryPeriodTellsTheGreetingTheFailsafeAndTheLastFrameTaken)
+{
+    const std::string notGreeted = " " + std::to_string(STATUS_FAILSAFE) + " 0";
+    EXPECT_EQ("0" + notGreeted, Status()) << "at power-on";
+    nowMs += STATUS_PERIOD_MS - 1;
+    EXPECT_EQ("none", Status());
+    nowMs += 1;
+    EXPECT_EQ("1" + notGreeted, Status()) << "not greeted, in the failsafe";
+    Send(FRAME_HELLO, 40);
+    Send(FRAME_COMMAND, 41, {0});
+    Send(FRAME_COMMAND, 41, {1}); // repeated: not taken
+    nowMs += STATUS_PERIOD_MS;
+    EXPECT_EQ("2 " + std::to_string(STATUS_GREETED) + " 41", Status());
+    nowMs += FAILSAFE_TIMEOUT_MS;
+    EXPECT_EQ("3 " + std::to_string(STATUS_GREETED | STATUS_FAILSAFE) + " 41", Status()) << "frames stopped";
+    nowMs += STATUS_PERIOD_MS - 1;
+    EXPECT_EQ("none", Status()) << "counted from the last status, not kept to a beat";
 }
 
 TEST(Board, StartsNeutralWithTheSettingsItIsGiven)
