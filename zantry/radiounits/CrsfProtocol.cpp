@@ -35,6 +35,7 @@ bool CCrsfProtocol::Tend(CSerialPort& port, Clock::time_point now, const Events&
     if (m_replies.TakeLinkStatistics(link))
     {
         m_bLinked = true;
+        m_lastLink = now;
         if (now >= m_nextLinkJournal)
         {
             m_nextLinkJournal = now + LINK_JOURNAL_EVERY;
@@ -43,6 +44,11 @@ bool CCrsfProtocol::Tend(CSerialPort& port, Clock::time_point now, const Events&
                    " down_rssi_dbm=" + std::to_string(link.downlinkRssiDbm) +
                    " down_lq=" + std::to_string(link.downlinkLinkQuality));
         }
+    }
+    if (m_bLinked && now - m_lastLink >= LINK_LOST_AFTER)
+    {
+        m_bLinked = false;
+        m_bSelectDue = true;
     }
     if (m_bLinked || !(m_bSelectDue || now >= m_nextSelect))
         return true;

@@ -8,7 +8,8 @@
 // CRSF to a module (ExpressLRS, Crossfire) or a radio's CRSF input: 8N1 at the set speed, a
 // channels frame a period. A module transmits only once it has a model: the model select goes out
 // at the open and again each second until link statistics come back, since ExpressLRS changes its
-// line speed while it looks for good frames and may miss the first. What the module sends back is
+// line speed while it looks for good frames and may miss the first; and again once they have
+// stopped for LINK_LOST_AFTER, as a module that restarts waits for a model once more. What the module sends back is
 // read before each frame (our own frames among it on a single-wire pin), and its link statistics
 // are journalled at most once a second; nothing of it is needed for driving.
 class CCrsfProtocol final : public CRadioProtocol
@@ -16,6 +17,7 @@ class CCrsfProtocol final : public CRadioProtocol
 public:
     static constexpr std::chrono::milliseconds MODEL_SELECT_EVERY{1000};
     static constexpr std::chrono::milliseconds LINK_JOURNAL_EVERY{1000};
+    static constexpr std::chrono::milliseconds LINK_LOST_AFTER{2000};
 
     CCrsfProtocol(unsigned nBaud, std::uint8_t byModelId);
 
@@ -31,6 +33,7 @@ private:
     std::uint8_t m_byModelId;
     CCrsfReplyParser m_replies;
     bool m_bLinked = false; // link statistics came since the open
+    Clock::time_point m_lastLink;
     bool m_bSelectDue = true;
     Clock::time_point m_nextSelect;
     Clock::time_point m_nextLinkJournal;

@@ -134,6 +134,7 @@ def test_the_model_select_is_resent_until_the_module_answers(units):
     assert len(selects) == 3 and all(0.9 <= gap <= 1.1 + SLACK_S for gap in gaps), (
         f"model selects a second apart until answered: gaps {gaps}")
     crsf.write(link_statistics(rssi=50, lq=100, snr=9, down_rssi=70, down_lq=98))
+    answered_at = time.monotonic()
     deadline = time.monotonic() + 1.0
     while time.monotonic() < deadline and not any("event=link" in line for line in units.journal_lines()):
         time.sleep(0.02)
@@ -142,6 +143,10 @@ def test_the_model_select_is_resent_until_the_module_answers(units):
                              "down_rssi_dbm=-70 down_lq=98") for line in units.journal_lines()), "link journalled"
     time.sleep(1.5)
     assert not any(model_select(frame) for _, frame in crsf.since(answered)), "no model select once answered"
+    # A module that restarts sends no link statistics and waits for a model again.
+    reselected = crsf.wait(model_select, after=answered, timeout=1.0)
+    assert reselected and 2.0 <= reselected[0] - answered_at <= 2.0 + 0.1 + SLACK_S, (
+        "the model select again once link statistics stop for 2 s")
 
 
 def test_every_command_and_boost_reads_on_the_radio(units):
