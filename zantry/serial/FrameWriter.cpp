@@ -1,11 +1,28 @@
 #include "FrameWriter.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using Clock = CFeedPlan::Clock;
 
 // How often a lost unit that is open is tried again: a port plugged back in is found this soon.
 const std::chrono::milliseconds RECOVER_MS(250);
+
+// Tools find the writers by this name; Wine gives it to the Linux thread too.
+void NameThisThread()
+{
+#ifdef _WIN32
+    // Looked up: Windows before 10 has no such call.
+    using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    const auto set = reinterpret_cast<SetDescription>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+    if (set != nullptr)
+        set(GetCurrentThread(), L"zantry-feed");
+#endif
+}
 
 } // namespace
 
@@ -97,6 +114,7 @@ bool CFrameWriter::IsOpen()
 
 void CFrameWriter::Loop()
 {
+    NameThisThread();
     std::unique_lock<std::mutex> guard(m_lock);
     bool bFirstTry = true;
     for (;;)
