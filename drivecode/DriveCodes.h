@@ -87,10 +87,12 @@ inline uint16_t ChannelWidth(const ChannelRange& range, int8_t direction, uint8_
     return range.nCentreUs;
 }
 
-// PPM_CHANNELS widths: the two channels as the code and boost set them, every other one centred.
-inline void MapChannels(const ChannelMap& map, int nCode, bool bBoost, uint16_t* widths)
+// nChannels widths (the board's PPM_CHANNELS, or a radio protocol's more): the two channels as the
+// code and boost set them, every other one centred.
+inline void MapChannels(const ChannelMap& map, int nCode, bool bBoost, uint16_t* widths,
+                        uint8_t nChannels = PPM_CHANNELS)
 {
-    for (uint8_t i = 0; i < PPM_CHANNELS; ++i)
+    for (uint8_t i = 0; i < nChannels; ++i)
         widths[i] = PPM_CENTRE_US;
     const Deflection d = DeflectionOf(nCode);
     widths[map.nSteeringChannel] = ChannelWidth(map.steering, d.steering, 100);

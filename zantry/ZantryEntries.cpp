@@ -1,5 +1,6 @@
 #include "transmitter/ZantryLib.h"
 #include "zantry/front/UnitFront.h"
+#include "zantry/radiounits/RadioUnits.h"
 #include "zantry/serial/SerialUnits.h"
 #include "zantry/settings/Settings.h"
 #include "zantry/settings/SettingsSource.h"
@@ -24,14 +25,20 @@ struct Library
     CJournal journal;
     CSimulatedUnits simulated;
     CSerialUnits serial;
-    CUnitFront front; // the simulated units first, then the serial ones
+    CRadioUnits crsf;
+    CRadioUnits sbus;
+    CUnitFront front; // the simulated units first, then the serial, CRSF and SBUS ones
 #ifdef _WIN32
     CFieldLink field;
     CNoticeLink notice;
 #endif
 
     explicit Library(const ZantrySettings& settings)
-        : simulated(settings, journal), serial(settings, journal), front({&simulated, &serial}, journal)
+        : simulated(settings, journal),
+          serial(settings, journal),
+          crsf(RadioKind::Crsf(settings), journal),
+          sbus(RadioKind::Sbus(settings), journal),
+          front({&simulated, &serial, &crsf, &sbus}, journal)
     {
     }
 };

@@ -9,6 +9,11 @@ constexpr std::size_t PACKED_CHANNELS_SIZE = 22;
 constexpr std::uint16_t CHANNEL_VALUE_CENTRE = 992;
 constexpr std::uint16_t CHANNEL_VALUE_MAX = 0x7FF;
 
+// The widths an 11-bit value carries, rounded either way: 880 µs is value 0, 2159 µs is 2046 or 2047;
+// one microsecond further and the value would be clamped.
+constexpr std::uint16_t CARRIED_SHORTEST_US = 880;
+constexpr std::uint16_t CARRIED_LONGEST_US = 2159;
+
 using ChannelValues = std::array<std::uint16_t, RADIO_CHANNELS>;
 
 // The centre plus or minus floor(|width - 1500| * 8 / 5 + roundingFifths / 5), clamped to 11 bits.

@@ -28,7 +28,8 @@ void NameThisThread()
 
 CFrameWriter::CFrameWriter(CFrameSink& sink, const FeedTiming& timing)
     : m_sink(sink),
-      m_plan(std::chrono::milliseconds(timing.nHoldMs), std::chrono::milliseconds(1000 / timing.nFramesPerSecond))
+      m_plan(std::chrono::milliseconds(timing.nHoldMs), std::chrono::milliseconds(1000 / timing.nFramesPerSecond),
+             std::chrono::milliseconds(timing.nCloseTailMs))
 {
 }
 
@@ -100,10 +101,10 @@ void CFrameWriter::Neutral(unsigned waitMs)
     m_bOpen = false;
     if (m_bLost || !m_thread.joinable())
         return;
-    m_plan.Stop();
+    m_plan.Stop(Clock::now());
     m_wake.NotifyAll();
     m_sent.WaitFor(guard, std::chrono::milliseconds(waitMs),
-                   [this] { return m_bLost || (m_plan.Idle() && !m_bWriting); });
+                   [this] { return m_bLost || (m_plan.Stopped() && !m_bWriting); });
 }
 
 bool CFrameWriter::IsOpen()
@@ -123,6 +124,9 @@ void CFrameWriter::Loop()
         std::uint8_t value = 0;
         while (!m_bStop && !m_plan.Due(Clock::now(), kind, value))
         {
+            // A close's tail ends with no frame of its own: the close waits for that.
+            if (m_plan.Stopped())
+                m_sent.NotifyAll();
             m_timerPeriod.Hold(m_plan.Feeding());
             if (m_bLost && m_bOpen)
             {

@@ -23,11 +23,13 @@ protected:
     ~CFrameSink() = default;
 };
 
-// How a unit is fed: the hold after each drive command, and the frames a second.
+// How a unit is fed: the hold after each drive command, the frames a second, and how long the feed
+// goes on with neutral after the close (0: one neutral frame).
 struct FeedTiming
 {
     unsigned nHoldMs;
     unsigned nFramesPerSecond;
+    unsigned nCloseTailMs = 0;
 };
 
 // The feeding thread of a unit fed by frames, by a CFeedPlan: from Start on, a frame every period,
@@ -50,7 +52,8 @@ public:
     // False, leaving nothing to write, once a write has failed.
     bool Command(std::uint8_t code);
     bool Boost(bool on);
-    // Ends the feed with a neutral frame and waits up to waitMs for it to go out.
+    // Ends the feed with neutral, for the close's tail, and waits up to waitMs for it to go out: a
+    // program that exits next still leaves its tail on the line.
     void Neutral(unsigned waitMs);
     // From Start to Neutral.
     bool IsOpen();

@@ -9,10 +9,25 @@
 #include <unistd.h>
 #endif
 
+std::string LineSettings::Format() const
+{
+    return std::string("8") + (parity == EVEN_PARITY ? "E" : "N") + std::to_string(nStopBits);
+}
+
 CSerialPort::~CSerialPort()
 {
     Close();
 }
+
+namespace {
+
+std::string Refused(const LineSettings& line, int nError)
+{
+    return "line refused: " + std::to_string(line.nBaud) + " baud " + line.Format() + " (error " +
+           std::to_string(nError) + ")";
+}
+
+} // namespace
 
 #ifdef _WIN32
 
@@ -34,7 +49,7 @@ bool DevicePath(const std::string& name, std::string& path)
 
 } // namespace
 
-bool CSerialPort::Open(const std::string& name, std::string& reason)
+bool CSerialPort::Open(const std::string& name, std::string& reason, const LineSettings& line)
 {
     Close();
     std::string path;
@@ -67,12 +82,12 @@ bool CSerialPort::Open(const std::string& name, std::string& reason)
         CloseHandle(hPort);
         return false;
     }
-    dcb.BaudRate = SERIAL_BAUD_RATE;
+    dcb.BaudRate = line.nBaud;
     dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
+    dcb.Parity = line.parity == LineSettings::EVEN_PARITY ? EVENPARITY : NOPARITY;
+    dcb.StopBits = line.nStopBits == 2 ? TWOSTOPBITS : ONESTOPBIT;
     dcb.fBinary = TRUE;
-    dcb.fParity = FALSE;
+    dcb.fParity = line.parity == LineSettings::EVEN_PARITY ? TRUE : FALSE;
     dcb.fOutxCtsFlow = FALSE;
     dcb.fOutxDsrFlow = FALSE;
     dcb.fDtrControl = DTR_CONTROL_ENABLE;
@@ -81,7 +96,7 @@ bool CSerialPort::Open(const std::string& name, std::string& reason)
     dcb.fInX = FALSE;
     if (!SetCommState(hPort, &dcb) || !SetCommTimeouts(hPort, &timeouts))
     {
-        reason = "settings refused (error " + std::to_string(GetLastError()) + ")";
+        reason = Refused(line, static_cast<int>(GetLastError()));
         CloseHandle(hPort);
         return false;
     }
@@ -137,9 +152,35 @@ void CSerialPort::DiscardInput()
     PurgeComm(m_hPort, PURGE_RXCLEAR);
 }
 
+std::optional<LineSettings> CSerialPort::LineTaken() const
+{
+    DCB dcb = {};
+    dcb.DCBlength = sizeof(dcb);
+    if (!GetCommState(m_hPort, &dcb))
+        return std::nullopt;
+    return LineSettings{static_cast<unsigned>(dcb.BaudRate),
+                        dcb.Parity == EVENPARITY ? LineSettings::EVEN_PARITY : LineSettings::NO_PARITY,
+                        dcb.StopBits == TWOSTOPBITS ? 2u : 1u};
+}
+
 #else
 
-bool CSerialPort::Open(const std::string& name, std::string& reason)
+namespace {
+
+struct Speed
+{
+    unsigned nBaud;
+    speed_t code;
+};
+
+// The speeds termios names; another one is left as the tty has it, and the read-back tells.
+const Speed SPEEDS[] = {{9600, B9600},     {19200, B19200},     {38400, B38400},    {57600, B57600},
+                        {115200, B115200}, {230400, B230400},   {460800, B460800},  {500000, B500000},
+                        {921600, B921600}, {1000000, B1000000}, {2000000, B2000000}};
+
+} // namespace
+
+bool CSerialPort::Open(const std::string& name, std::string& reason, const LineSettings& line)
 {
     Close();
     const int nFd = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -157,12 +198,21 @@ bool CSerialPort::Open(const std::string& name, std::string& reason)
         return false;
     }
     cfmakeraw(&tio);
-    cfsetispeed(&tio, B115200);
-    cfsetospeed(&tio, B115200);
+    for (const Speed& speed : SPEEDS)
+    {
+        if (speed.nBaud != line.nBaud)
+            continue;
+        cfsetispeed(&tio, speed.code);
+        cfsetospeed(&tio, speed.code);
+    }
     tio.c_cflag |= CLOCAL | CREAD;
+    if (line.parity == LineSettings::EVEN_PARITY)
+        tio.c_cflag = (tio.c_cflag | PARENB) & ~static_cast<tcflag_t>(PARODD);
+    if (line.nStopBits == 2)
+        tio.c_cflag |= CSTOPB;
     if (tcsetattr(nFd, TCSANOW, &tio) != 0)
     {
-        reason = "settings refused (error " + std::to_string(errno) + ")";
+        reason = Refused(line, errno);
         close(nFd);
         return false;
     }
@@ -225,6 +275,21 @@ int CSerialPort::Read(std::uint8_t* data, std::size_t size, unsigned timeoutMs)
 void CSerialPort::DiscardInput()
 {
     tcflush(m_nFd, TCIFLUSH);
+}
+
+std::optional<LineSettings> CSerialPort::LineTaken() const
+{
+    termios tio = {};
+    if (tcgetattr(m_nFd, &tio) != 0)
+        return std::nullopt;
+    LineSettings line{0, (tio.c_cflag & PARENB) != 0 ? LineSettings::EVEN_PARITY : LineSettings::NO_PARITY,
+                      (tio.c_cflag & CSTOPB) != 0 ? 2u : 1u};
+    for (const Speed& speed : SPEEDS)
+    {
+        if (speed.code == cfgetospeed(&tio))
+            line.nBaud = speed.nBaud;
+    }
+    return line;
 }
 
 #endif

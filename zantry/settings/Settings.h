@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firmware/core/DriveSettings.h"
+#include "zantry/radio/ChannelPacking.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,21 @@ struct SerialUnitSetting
     std::string port;
     std::uint8_t byBand;
 };
+
+// A unit on a serial port that speaks an RC protocol (CRSF, SBUS): the port, the band it reports and
+// the model an ExpressLRS module is told to select (CRSF only).
+struct RadioUnitSetting
+{
+    std::string port;
+    std::uint8_t byBand;
+    std::uint8_t byModelId;
+};
+
+// ExpressLRS keeps settings for models 0-63 and ignores a model select beyond.
+const std::uint8_t CRSF_MODEL_IDS = 64;
+
+// The protocols' ±100 % (values 172 and 1811), so full stick reads 100 % on the radio.
+constexpr ChannelMap RADIO_CHANNEL_MAP = {{988, 1500, 2012, false}, {988, 1500, 2012, false}, 50, 100, 0, 1};
 
 struct ZantrySettings
 {
@@ -36,6 +52,15 @@ struct ZantrySettings
     int nSerialGreetMs = 3000;                             // the wait for a board's greeting at the port's first open
     int nSerialHoldMs = 150;                               // how long a board is fed a command after it came
     int nSerialFeedHz = 50;                                // the frames a second an open board is fed
+    std::vector<RadioUnitSetting> crsfUnits;               // after the serial units, in open order
+    ChannelMap crsfMap = RADIO_CHANNEL_MAP;                // how a code and boost become their channels
+    int nCrsfHoldMs = 150;                                 // how long a unit is fed a command after it came
+    int nCrsfFeedHz = 50;                                  // the frames a second an open unit is fed
+    int nCrsfBaud = 115200;                                // the line's speed
+    std::vector<RadioUnitSetting> sbusUnits;               // after the CRSF units, in open order
+    ChannelMap sbusMap = RADIO_CHANNEL_MAP;
+    int nSbusHoldMs = 150;
+    int nSbusFeedHz = 70;
 };
 
 // One setting as found: key without the ZANTRY_ prefix, in capitals; origin names it in messages.
@@ -63,3 +88,5 @@ std::string Printable(const std::string& text);
 std::string DescribeSettings(const ZantrySettings& settings);
 // The serial units' part of it: empty without serial units.
 std::string DescribeSerialSettings(const ZantrySettings& settings);
+// The CRSF and SBUS units' parts of it, each empty without such units.
+std::string DescribeRadioSettings(const ZantrySettings& settings);

@@ -1,9 +1,13 @@
 #include "zantry/radio/SbusFrame.h"
 
+#include "zantry/radio/ChannelPacking.h"
+#include "zantry/radio/CrsfFrame.h"
+
 #include "tests/component/radio/GoldenFrames.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -62,6 +66,27 @@ TEST(SbusFrameTest, EdgeTxReadsEveryWidthBackExactly)
             EXPECT_EQ(widths[i], EdgeTxWidth(values[i]));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The width a receiver reads back from the value each protocol sends for widthUs.
+TEST(ChannelPackingTest, TheCarriedWidthsAreReadBackAndOneFurtherIsNot)
+{
+    const auto crsfBack = [](std::uint16_t widthUs) {
+        return 1500 + (static_cast<int>(CCrsfFrame::Ticks(widthUs)) - 992) * 5.0 / 8;
+    };
+    for (const std::uint16_t widthUs : {CARRIED_SHORTEST_US, CARRIED_LONGEST_US})
+    {
+        EXPECT_EQ(widthUs, EdgeTxWidth(CSbusFrame::Value(widthUs)));
+        EXPECT_NEAR(widthUs, crsfBack(widthUs), 0.5);
+    }
+    EXPECT_NE(CARRIED_SHORTEST_US - 1, EdgeTxWidth(CSbusFrame::Value(CARRIED_SHORTEST_US - 1)));
+    EXPECT_NE(CARRIED_LONGEST_US + 1, EdgeTxWidth(CSbusFrame::Value(CARRIED_LONGEST_US + 1)));
+    EXPECT_GT(std::abs(CARRIED_SHORTEST_US - 1 - crsfBack(CARRIED_SHORTEST_US - 1)), 0.5);
+    EXPECT_GT(std::abs(CARRIED_LONGEST_US + 1 - crsfBack(CARRIED_LONGEST_US + 1)), 0.5);
 }
 
 } // namespace

@@ -29,12 +29,12 @@ std::string Name(FrameKind kind, std::uint8_t value)
 using Inputs = std::multimap<int, std::string>;
 
 // Runs a plan with hold 150 ms and a frame every 20 ms on a clock of its own, as the writer's thread
-// does: it wakes at the next input or when the plan asks, whichever comes first, and takes every frame
-// due. The frames as runs of the same one, "<first ms>-<last ms>x<count> <frame>"; whether the feed
-// ever left a gap longer than a period goes in bGap.
-std::vector<std::string> Feed(const Inputs& inputs, int untilMs, bool& bGap)
+// does: it wakes at the next input or when the plan asks (lateMs after, as a thread may wake late),
+// whichever comes first, and takes every frame due; tailMs is the plan's tail after a stop. The frames as runs of the
+// same one, "<first ms>-<last ms>x<count> <frame>"; whether the feed ever left a gap longer than a period goes in bGap.
+std::vector<std::string> Feed(const Inputs& inputs, int untilMs, bool& bGap, int tailMs = 0, int lateMs = 0)
 {
-    CFeedPlan plan(milliseconds(TIMING.nHoldMs), milliseconds(1000 / TIMING.nFramesPerSecond));
+    CFeedPlan plan(milliseconds(TIMING.nHoldMs), milliseconds(1000 / TIMING.nFramesPerSecond), milliseconds(tailMs));
     const Clock::time_point zero{};
     std::vector<std::string> runs;
     std::string last;
@@ -55,7 +55,7 @@ std::vector<std::string> Feed(const Inputs& inputs, int untilMs, bool& bGap)
             if (what == "start")
                 plan.Start(now);
             else if (what == "stop")
-                plan.Stop();
+                plan.Stop(now);
             else if (what.rfind("command ", 0) == 0)
                 plan.Command(static_cast<std::uint8_t>(std::stoi(what.substr(8))), now);
             else
@@ -83,7 +83,8 @@ std::vector<std::string> Feed(const Inputs& inputs, int untilMs, bool& bGap)
         if (input != inputs.end())
             nNext = input->first;
         if (next != Clock::time_point::max())
-            nNext = std::min(nNext, static_cast<int>(std::chrono::duration_cast<milliseconds>(next - zero).count()));
+            nNext = std::min(nNext,
+                             static_cast<int>(std::chrono::duration_cast<milliseconds>(next - zero).count()) + lateMs);
         nNow = std::max(nNext, nNow + 1);
     }
     flush();
@@ -128,6 +129,20 @@ TEST(FeedPlan, FeedsTheLastCommandForTheHoldThenNeutralAndStopsWithNeutral)
         EXPECT_EQ(c.frames, Feed(c.inputs, c.nUntilMs, bGap)) << c.what;
         EXPECT_FALSE(bGap) << c.what << ": a gap longer than a period";
     }
+}
+
+TEST(FeedPlan, AStopWithATailFeedsNeutralForItThenNothing)
+{
+    bool bGap = false;
+    EXPECT_EQ((std::vector<std::string>{"0-0x1 neutral", "10-30x2 command 3", "50-130x5 neutral"}),
+              Feed({{0, "start"}, {10, "command 3"}, {50, "stop"}, {60, "command 4"}}, 300, bGap, 100));
+    EXPECT_FALSE(bGap);
+}
+
+TEST(FeedPlan, KeepsItsRateWhenTheThreadWakesLate)
+{
+    bool bGap = false;
+    EXPECT_EQ(std::vector<std::string>{"0-982x50 neutral"}, Feed({{0, "start"}}, 999, bGap, 0, 2));
 }
 
 // Keeps each frame and when it came; holds the first write until Release, so that frames pile up

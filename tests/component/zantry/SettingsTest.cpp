@@ -130,6 +130,69 @@ TEST(SettingsTest, SerialUnitsAndWhatTheirBoardsAreSent)
               errors);
 }
 
+const std::string CRSF_DEFAULTS =
+    " crsf_steering=988,1500,2012 crsf_throttle=988,1500,2012 crsf_reverse=none "
+    "crsf_levels=50,100 crsf_channels=1,2 crsf_hold_ms=150 crsf_feed_hz=50 crsf_baud=115200";
+const std::string SBUS_DEFAULTS = " sbus_steering=988,1500,2012 sbus_throttle=988,1500,2012 sbus_reverse=none "
+                                  "sbus_levels=50,100 sbus_channels=1,2 sbus_hold_ms=150 sbus_feed_hz=70";
+
+const SettingsCase kRadioCases[] = {
+    {"no CRSF or SBUS units", {Env("CRSF_LEVELS", "20,40"), Env("SBUS_CHANNELS", "3,4")}, "", 0},
+    {"a unit of each, the model left out",
+     {Env("CRSF_UNITS", "COM5:27"), Env("SBUS_UNITS", "COM6:35")},
+     " crsf_units=COM5:27:0" + CRSF_DEFAULTS + " sbus_units=COM6:35" + SBUS_DEFAULTS,
+     0},
+    {"models, the widest end points and every other setting",
+     {Env("CRSF_UNITS", "COM5:27:3, \\\\.\\COM12:45:63"), Env("CRSF_STEERING", "880,1500,2159"),
+      Env("CRSF_THROTTLE", "1000,1400,2000"), Env("CRSF_REVERSE", "steering"), Env("CRSF_LEVELS", "25,75"),
+      Env("CRSF_CHANNELS", "16,3"), Env("CRSF_HOLD_MS", "200"), Env("CRSF_FEED_HZ", "250"), Env("CRSF_BAUD", "921600"),
+      Env("SBUS_UNITS", "/dev/pts/3:57"), Env("SBUS_THROTTLE", "880,881,2159"),
+      Env("SBUS_REVERSE", "throttle,steering"), Env("SBUS_CHANNELS", "2,1"), Env("SBUS_HOLD_MS", "120"),
+      Env("SBUS_FEED_HZ", "142")},
+     " crsf_units=COM5:27:3,\\\\.\\COM12:45:63 crsf_steering=880,1500,2159 crsf_throttle=1000,1400,2000 "
+     "crsf_reverse=steering crsf_levels=25,75 crsf_channels=16,3 crsf_hold_ms=200 crsf_feed_hz=250 "
+     "crsf_baud=921600 sbus_units=/dev/pts/3:57 sbus_steering=988,1500,2012 sbus_throttle=880,881,2159 "
+     "sbus_reverse=steering,throttle sbus_levels=50,100 sbus_channels=2,1 sbus_hold_ms=120 sbus_feed_hz=142",
+     0},
+    {"the lowest rates and 400000 baud",
+     {Env("CRSF_UNITS", "COM5:27"), Env("CRSF_FEED_HZ", "25"), Env("CRSF_BAUD", "400000"), Env("SBUS_UNITS", "COM6:35"),
+      Env("SBUS_FEED_HZ", "70")},
+     " crsf_units=COM5:27:0" + CRSF_DEFAULTS.substr(0, CRSF_DEFAULTS.find(" crsf_feed_hz")) +
+         " crsf_feed_hz=25 crsf_baud=400000 sbus_units=COM6:35" + SBUS_DEFAULTS,
+     0},
+    {"what the protocols cannot carry, and the serial-only key",
+     {Env("CRSF_UNITS", "COM5:27"), Env("CRSF_STEERING", "879,1500,2012"), Env("CRSF_THROTTLE", "988,1500,2160"),
+      Env("CRSF_CHANNELS", "1,17"), Env("CRSF_BAUD", "420000"), Env("CRSF_BAUD", "57600"), Env("CRSF_FEED_HZ", "24"),
+      Env("CRSF_FEED_HZ", "251"), Env("CRSF_HOLD_MS", "119"), Env("SBUS_UNITS", "COM6:35"), Env("SBUS_FEED_HZ", "69"),
+      Env("SBUS_FEED_HZ", "143"), Env("SBUS_HOLD_MS", "201"), Env("SBUS_IDLE", "high")},
+     " crsf_units=COM5:27:0" + CRSF_DEFAULTS + " sbus_units=COM6:35" + SBUS_DEFAULTS,
+     12},
+    {"unit lists that do not parse",
+     {Env("CRSF_UNITS", "COM5:27:64"), Env("SBUS_UNITS", "COM6"), Env("SBUS_UNITS", "COM6:x")},
+     "",
+     3},
+    {"each kind's keys are its own",
+     {Env("SERIAL_UNITS", "COM3:27"), Env("CRSF_UNITS", "COM5:45"), Env("SERIAL_LEVELS", "20,40"),
+      Env("CRSF_CHANNELS", "3,4"), Env("SBUS_LEVELS", "10,20")},
+     " crsf_units=COM5:45:0" + CRSF_DEFAULTS.substr(0, CRSF_DEFAULTS.find(" crsf_channels")) + " crsf_channels=3,4" +
+         CRSF_DEFAULTS.substr(CRSF_DEFAULTS.find(" crsf_hold_ms")),
+     0},
+};
+
+TEST(SettingsTest, CrsfAndSbusUnitsAndTheirChannels)
+{
+    for (const SettingsCase& c : kRadioCases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors;
+        const ZantrySettings settings = ApplySettings(c.entries, errors);
+        EXPECT_EQ(c.nErrors, errors.size());
+        EXPECT_EQ(c.described, DescribeRadioSettings(settings));
+        const std::string all = DescribeSettings(settings);
+        EXPECT_EQ(c.described, all.substr(all.size() - c.described.size())) << "the journal's start line ends with it";
+    }
+}
+
 TEST(SettingsTest, ErrorsNameTheSettingTheValueAndWhatIsUsedInstead)
 {
     std::vector<std::string> errors;
@@ -163,6 +226,20 @@ const struct
                                           "microseconds, within 800-2200 and each above the one before; using "
                                           "1000,1500,2000"},
     {Env("SERIAL_IDLE", "up"), "ZantryLib: ZANTRY_SERIAL_IDLE=\"up\": not low or high; using low"},
+    {Env("CRSF_UNITS", "COM5:27:64"), "ZantryLib: ZANTRY_CRSF_UNITS=\"COM5:27:64\": not a list of at most 16 PORT:BAND "
+                                      "or PORT:BAND:MODEL items (band 0-255, model 0-63) or \"none\"; using none"},
+    {Env("SBUS_UNITS", "COM6"), "ZantryLib: ZANTRY_SBUS_UNITS=\"COM6\": not a list of at most 16 PORT:BAND items "
+                                "(band 0-255) or \"none\"; using none"},
+    {Env("CRSF_STEERING", "800,1500,2200"),
+     "ZantryLib: ZANTRY_CRSF_STEERING=\"800,1500,2200\": not low,centre,high in microseconds, within 880-2159 (what "
+     "the protocol's 11 bits carry) and each above the one before; using 988,1500,2012"},
+    {Env("SBUS_CHANNELS", "1,17"), "ZantryLib: ZANTRY_SBUS_CHANNELS=\"1,17\": not two different channels "
+                                   "steering,throttle (1-16); using 1,2"},
+    {Env("CRSF_BAUD", "420000"), "ZantryLib: ZANTRY_CRSF_BAUD=\"420000\": 420000 is a receiver's speed, which "
+                                 "ExpressLRS modules do not detect; use 115200, 400000 or 921600; using 115200"},
+    {Env("CRSF_BAUD", "fast"), "ZantryLib: ZANTRY_CRSF_BAUD=\"fast\": not a CRSF line speed; use 115200, 400000 or "
+                               "921600; using 115200"},
+    {Env("SBUS_FEED_HZ", "143"), "ZantryLib: ZANTRY_SBUS_FEED_HZ=\"143\": not a whole number from 70 to 142; using 70"},
     {Env("FAULT_INFO_FAIL", "x"),
      "ZantryLib: ZANTRY_FAULT_INFO_FAIL=\"x\": not a list of unit indices (0-15); using none"},
     {Env("NOTICE", "yes"), "ZantryLib: ZANTRY_NOTICE=\"yes\": not a whole number from 0 to 1; using 1"},

@@ -510,6 +510,34 @@ TEST(SerialPorts, OnlyAnOpenSerialPortMakesAUnit)
     CloseAll({simulated.hHandle});
 }
 
+TEST(RadioPorts, AnOpenThatFindsNoSerialPortIsRefusedAndSaysWhy)
+{
+#ifdef _WIN32
+    const Lines expected = {"crsf port=NUL event=open_failed reason=not a COM port name",
+                            "crsf port=COM201 event=open_failed reason=missing",
+                            "sbus port=C:/windows/win.ini event=open_failed reason=not a COM port name"};
+#else
+    const Lines expected = {"crsf port=/etc/hostname event=open_failed reason=not a serial port",
+                            "crsf port=/no/such/tty event=open_failed reason=missing",
+                            "sbus port=/etc/hostname event=open_failed reason=not a serial port"};
+#endif
+    const JournalMark mark;
+    for (const std::string& line : expected)
+    {
+        const Opened opened = OpenOne();
+        EXPECT_EQ(ZANTRY_PORT_FAILED, opened.nStatus) << line;
+        EXPECT_EQ(0u, opened.hHandle);
+    }
+    EXPECT_EQ(ZANTRY_NO_UNIT, OpenOne().nStatus) << "each refused unit is skipped until every handle is closed";
+    Lines events;
+    for (const std::string& line : mark.NewLines())
+    {
+        if (line.rfind("crsf ", 0) == 0 || line.rfind("sbus ", 0) == 0)
+            events.push_back(line);
+    }
+    EXPECT_EQ(expected, events);
+}
+
 namespace {
 
 // The lines of the journal that start with prefix.
