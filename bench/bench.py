@@ -8,7 +8,9 @@ prefix. It measures, side by side in one run for each architecture:
   span        a tick's state read to its last transmitter call, against the same calls made bare
               by bench-floor (the floor);
   serial      the period and span, stick deflected, with the library's four units on serial ports
-              (simulated boards behind COM links) instead of simulated units;
+              (simulated boards behind COM links) instead of simulated units; then the CPU of
+              their writer threads, stick centred and deflected;
+  CRSF        the same with four CRSF units on drained ptys, and the frames a second they took;
   CPU         the process's CPU time per second, stick centred and stick deflected;
   allocations heap allocations per tick, from bench-ticks (the tick over the doubles);
   whole tick  bench-ticks' deflected tick with the messages it leaves dispatched, against
