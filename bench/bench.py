@@ -8,7 +8,9 @@ prefix. It measures, side by side in one run for each architecture:
   span        a tick's state read to its last transmitter call, against the same calls made bare
               by bench-floor (the floor);
   serial      the period and span, stick deflected, with the library's four units on serial ports
-              (simulated boards behind COM links) instead of simulated units;
+              (simulated boards behind COM links) instead of simulated units; then the CPU of
+              their writer threads, stick centred and deflected;
+  CRSF        the same with four CRSF units on drained ptys, and the frames a second they took;
   CPU         the process's CPU time per second, stick centred and stick deflected;
   allocations heap allocations per tick, from bench-ticks (the tick over the doubles);
   whole tick  bench-ticks' deflected tick with the messages it leaves dispatched, against
@@ -36,6 +38,8 @@ import time
 
 from analysis import Ticks, period_figures, read_events, summary
 from board_sim import Board
+from drained_port import DrainedPort
+from radio_frames import CRSF_CHANNELS, CrsfSplitter
 from rig.app import Pad
 from rig.checks import check, check_equal
 from rig.group import Group
@@ -50,18 +54,30 @@ STICK_LINE = "LF"
 SENDS_PER_TICK = 8        # four ticked bands, two calls each
 PERIOD = 0.1
 SETTLE = 0.5              # after the stick moves, before a phase is timed
+FEED_THREAD = "zantry-feed"  # the name the library gives each fed unit's writer thread
+CRSF_SETTING = "CRSF_UNITS"
+
+
+def thread_cpu(pid, name=None):
+    """{thread id: CPU seconds so far} of a process's threads, or of those named name only, from
+    the scheduler's own accounting."""
+    times = {}
+    for task in glob.glob("/proc/%d/task/*" % pid):
+        try:
+            if name is not None:
+                with open(task + "/comm") as f:
+                    if f.read().rstrip("\n") != name:
+                        continue
+            with open(task + "/schedstat") as f:
+                times[int(os.path.basename(task))] = int(f.read().split()[0]) / 1e9
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return times
 
 
 def cpu_seconds(pid):
-    """CPU time of every thread of a process so far, from the scheduler's own accounting."""
-    total = 0
-    for path in glob.glob("/proc/%d/task/*/schedstat" % pid):
-        try:
-            with open(path) as f:
-                total += int(f.read().split()[0])
-        except (OSError, ValueError, IndexError):
-            pass  # a thread that ended meanwhile
-    return total / 1e9
+    """CPU time of every thread of a process so far."""
+    return sum(thread_cpu(pid).values())
 
 
 def wineserver_of(prefix):
@@ -139,12 +155,16 @@ class Bench:
         self.app.pad.set(x, y)
         time.sleep(SETTLE)
         begin, cpu, server_cpu = now(), cpu_seconds(pid), cpu_seconds(server) if server else 0.0
+        feed = thread_cpu(pid, FEED_THREAD)
         time.sleep(self.args.seconds)
         end = now()
         wall = end - begin
+        feed_end = thread_cpu(pid, FEED_THREAD)
+        fed = [feed_end[tid] - feed[tid] for tid in feed if tid in feed_end]
         return {"begin": begin, "end": end,
                 "cpu_pct": 100.0 * (cpu_seconds(pid) - cpu) / wall,
-                "wineserver_cpu_pct": 100.0 * (cpu_seconds(server) - server_cpu) / wall if server else None}
+                "wineserver_cpu_pct": 100.0 * (cpu_seconds(server) - server_cpu) / wall if server else None,
+                "feed_threads": len(fed), "feed_cpu_pct": 100.0 * sum(fed) / wall}
 
     def ticks(self):
         """Both journals on, the stick centred and then deflected for the set time each: the tick
@@ -161,33 +181,68 @@ class Bench:
                 "period_centred": period_figures(ticks.periods(idle["begin"], idle["end"]), PERIOD),
                 "span": summary(spans, 1e6), "ticks": count, "cpu_with_journals": active["cpu_pct"]}
 
+    def fed_units(self, setting, ports):
+        """As ticks, deflected only, with the library's four units of one kind behind COM5-COM8,
+        linked to the given devices, and the stand-in's simulated units off: the period and span
+        with the journals on; then, no journal, the stick centred and deflected (the state read
+        from its file on every tick) for the CPU of the units' writer threads, of the process and
+        of the wineserver, and the channel frames a second each port took (when ports count them)."""
+        names = []
+        for number, band, port in zip(range(5, 9), BANDS, ports):
+            self.group.prefix.link_port("com%d" % number, port.pty)
+            names.append("COM%d:%d" % (number, band))
+        zantry = {"ZANTRY_UNITS": "none", setting: ",".join(names)}
+        app, pid, server = self._launch(**zantry)
+        check_equal(app.view().rows, expected_rows(set(BANDS)), "rows with four units")
+        active = self._phase(pid, server, *STICK)
+        self.app.pad.set()
+        self.s.stop()
+        ticks = Ticks(read_events(self.app.pad_journal.path), read_events(self.app.journal.path))
+        spans, count = ticks.spans(active["begin"], active["end"], SENDS_PER_TICK)
+        check(count > 0 and len(spans) >= 0.95 * count, "only %d of %d ticks sent to all four units" % (len(spans), count))
+        app, pid, server = self._launch(ZANTRY_JOURNAL="", VPAD_JOURNAL="", **zantry)
+        check_equal(app.view().rows, expected_rows(set(BANDS)), "rows with four units, no journal")
+        fed = {"idle": self._phase(pid, server, 0, 0), "active": self._phase(pid, server, *STICK)}
+        check_equal(set(app.view().log), {STICK_LINE}, "log lines with the stick deflected")
+        self.app.pad.set()
+        self.s.stop()
+        for phase in fed.values():
+            check(phase["feed_threads"] == len(names), "%d writer threads named %s, not %d" % (
+                phase["feed_threads"], FEED_THREAD, len(names)))
+            if hasattr(ports[0], "rate"):
+                phase["frames_per_second"] = [port.rate(phase["begin"], phase["end"]) for port in ports]
+        return {"period": period_figures(ticks.periods(active["begin"], active["end"]), PERIOD),
+                "span": summary(spans, 1e6), "ticks": count, "fed": fed}
+
     def serial_ticks(self):
-        """As ticks, deflected only, with the library's four units on serial ports: four simulated
-        boards behind COM5-COM8. None when the build has no simulated board."""
+        """fed_units with four simulated boards. None when the build has no simulated board."""
         sim = os.path.join(self.group.build, "board", "board-sim")
         elf = os.path.join(self.group.build, "firmware", "drevon-unit.elf")
         if not (os.path.exists(sim) and os.path.exists(elf)):
             return None
         boards = []
         try:
-            ports = []
-            for number, band in zip(range(5, 9), BANDS):
+            for band in BANDS:
                 boards.append(Board(sim, elf, band))
-                self.group.prefix.link_port("com%d" % number, boards[-1].pty)
-                ports.append("COM%d:%d" % (number, band))
-            app, pid, server = self._launch(ZANTRY_UNITS="none", ZANTRY_SERIAL_UNITS=",".join(ports))
-            check_equal(app.view().rows, expected_rows(set(BANDS)), "rows with four boards")
-            active = self._phase(pid, server, *STICK)
-            self.app.pad.set()
-            self.s.stop()
+            return self.fed_units("ZANTRY_SERIAL_UNITS", boards)
         finally:
             for board in boards:
                 board.stop()
-        ticks = Ticks(read_events(self.app.pad_journal.path), read_events(self.app.journal.path))
-        spans, count = ticks.spans(active["begin"], active["end"], SENDS_PER_TICK)
-        check(count > 0 and len(spans) >= 0.95 * count, "only %d of %d ticks sent to all four boards" % (len(spans), count))
-        return {"period": period_figures(ticks.periods(active["begin"], active["end"]), PERIOD),
-                "span": summary(spans, 1e6), "ticks": count}
+
+    def crsf_ticks(self):
+        """fed_units with four CRSF units, each port drained and its channel frames counted. A
+        reason instead when the library has no CRSF units."""
+        with open(os.path.join(self.group.bin, "ZantryLib.DLL"), "rb") as f:
+            if CRSF_SETTING.encode() not in f.read():
+                return {"skipped": "the library has no %s setting" % CRSF_SETTING}
+        ports = []
+        try:
+            for _ in BANDS:
+                ports.append(DrainedPort(CrsfSplitter(), lambda frame: frame.type == CRSF_CHANNELS))
+            return self.fed_units("ZANTRY_" + CRSF_SETTING, ports)
+        finally:
+            for port in ports:
+                port.stop()
 
     def field(self):
         """As the deflected phase of ticks, with the stand-in's field view open and its poses
@@ -288,6 +343,7 @@ def measure(arch, args, build_root, tree):
         startup = bench.measure("startup", bench.startup)
         run = bench.measure("ticks", bench.ticks)
         serial = bench.measure("serial", bench.serial_ticks)
+        crsf = bench.measure("crsf", bench.crsf_ticks)
         field = bench.measure("field", bench.field)
         cpu = bench.measure("cpu", bench.cpu)
         floor = bench.measure("floor", bench.floor)
@@ -296,7 +352,7 @@ def measure(arch, args, build_root, tree):
     span = run.pop("span")
     ratio = {q: span[q] / floor[q] for q in ("p50", "p99")}
     added = {"p50": span["p50"] - floor["p50"]}
-    return dict(run, arch=arch, tree=tree, startup=startup, cpu=cpu, serial=serial, field=field,
+    return dict(run, arch=arch, tree=tree, startup=startup, cpu=cpu, serial=serial, crsf=crsf, field=field,
                 span={"tick": span, "floor": floor, "ratio": ratio, "added": added}, allocations=allocations,
                 null_driver=null_driver)
 
@@ -329,6 +385,33 @@ def _whole_tick_row(label, unit):
             tick <= 2000 and ratio <= 0.5)
 
 
+def _fed_rows(label, fed):
+    """The rows of fed_units' figures; a dash in each without them, the reason when skipped."""
+    rows = [("%s: tick span p50 / p99 (µs)" % label, "p99 ≤ 1000"),
+            ("%s: period mean, jitter p99 (ms)" % label, ""),
+            ("%s: writer threads' CPU, centred / deflected (%% of a core)" % label, "≤ 1"),
+            ("%s: process / wineserver CPU, centred / deflected (%%)" % label, ""),
+            ("%s: channel frames a second per port, min–max, centred / deflected" % label, "")]
+    if not fed or "skipped" in fed:
+        return [(text, "skipped: " + fed["skipped"] if fed and i == 0 else "-", target, None)
+                for i, (text, target) in enumerate(rows)]
+    span, period = fed["span"], fed["period"]
+    figures = [("%.0f / %.0f" % (span["p50"], span["p99"]), span["p99"] <= 1000),
+               ("%.2f, %.1f" % (period["mean"], period["jitter_p99"]), None)]
+    if "fed" not in fed:  # results from before the CPU was measured
+        return [(text, value, target, met) for (text, target), (value, met) in zip(rows, figures + [("-", None)] * 3)]
+    idle, active = fed["fed"]["idle"], fed["fed"]["active"]
+    figures += [
+               ("%.2f / %.2f" % (idle["feed_cpu_pct"], active["feed_cpu_pct"]),
+                idle["feed_cpu_pct"] <= 1 and active["feed_cpu_pct"] <= 1),
+               ("%.2f / %.2f, %.2f / %.2f" % (idle["cpu_pct"], active["cpu_pct"], idle["wineserver_cpu_pct"],
+                                              active["wineserver_cpu_pct"]), None),
+               ("%.1f–%.1f / %.1f–%.1f" % (min(idle["frames_per_second"]), max(idle["frames_per_second"]),
+                                           min(active["frames_per_second"]), max(active["frames_per_second"]))
+                if "frames_per_second" in idle else "-", None)]
+    return [(text, value, target, met) for (text, target), (value, met) in zip(rows, figures)]
+
+
 # The table: (label, figure from one architecture's results, target text, whether it is met).
 def _rows(r):
     period, centred, span, cpu = r["period"], r["period_centred"], r["span"], r["cpu"]
@@ -347,11 +430,7 @@ def _rows(r):
          span["tick"]["p99"] <= 1000),
         ("tick span, field view open, p50 / p99 (µs)", "%.0f / %.0f" % (field["p50"], field["p99"]), "p99 ≤ 1000",
          field["p99"] <= 1000),
-        ("four serial units: tick span p50 / p99 (µs)",
-         "%.0f / %.0f" % (serial["span"]["p50"], serial["span"]["p99"]) if serial else "-", "p99 ≤ 1000",
-         serial["span"]["p99"] <= 1000 if serial else None),
-        ("four serial units: period mean, jitter p99 (ms)",
-         "%.2f, %.1f" % (serial["period"]["mean"], serial["period"]["jitter_p99"]) if serial else "-", "", None),
+    ] + _fed_rows("four serial units", serial) + _fed_rows("four CRSF units", r.get("crsf")) + [
         ("floor span p50 / p99 (µs)", "%.0f / %.0f" % (span["floor"]["p50"], span["floor"]["p99"]), "", None),
         ("span − floor, p50 (µs)", "%.0f" % span["added"]["p50"], "", None),
         ("span ÷ floor, p50 / p99", "%.2f / %.2f" % (span["ratio"]["p50"], span["ratio"]["p99"]), "≤ 2",

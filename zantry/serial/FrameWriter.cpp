@@ -1,11 +1,28 @@
 #include "FrameWriter.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using Clock = CFeedPlan::Clock;
 
 // How often a lost unit that is open is tried again: a port plugged back in is found this soon.
 const std::chrono::milliseconds RECOVER_MS(250);
+
+// Tools find the writers by this name; Wine gives it to the Linux thread too.
+void NameThisThread()
+{
+#ifdef _WIN32
+    // Looked up: Windows before 10 has no such call.
+    using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    const auto set = reinterpret_cast<SetDescription>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+    if (set != nullptr)
+        set(GetCurrentThread(), L"zantry-feed");
+#endif
+}
 
 } // namespace
 
@@ -19,10 +36,10 @@ CFrameWriter::CFrameWriter(CFrameSink& sink, const FeedTiming& timing)
 CFrameWriter::~CFrameWriter()
 {
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        std::lock_guard<CWaitLock> guard(m_lock);
         m_bStop = true;
     }
-    m_wake.notify_all();
+    m_wake.NotifyAll();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -30,18 +47,18 @@ CFrameWriter::~CFrameWriter()
 void CFrameWriter::Start()
 {
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        std::lock_guard<CWaitLock> guard(m_lock);
         m_plan.Start(Clock::now());
         m_bOpen = true;
     }
     if (!m_thread.joinable())
         m_thread = std::thread(&CFrameWriter::Loop, this);
-    m_wake.notify_one();
+    m_wake.NotifyOne();
 }
 
 bool CFrameWriter::Reset()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<CWaitLock> guard(m_lock);
     const bool bWasLost = m_bLost;
     m_plan.Drop();
     m_bLost = false;
@@ -52,15 +69,15 @@ bool CFrameWriter::Command(std::uint8_t code)
 {
     bool bWake = false;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        std::lock_guard<CWaitLock> guard(m_lock);
         if (m_bLost)
             return false;
         bWake = m_plan.Command(code, Clock::now());
     }
-    // Waking the thread costs the caller a system call (under Wine, a round trip to its server),
-    // so it is woken only for a change: the same command again goes out with the feed.
+    // Waking the thread costs the caller a system call, so it is woken only for a change: the same
+    // command again goes out with the feed.
     if (bWake)
-        m_wake.notify_one();
+        m_wake.NotifyOne();
     return true;
 }
 
@@ -68,37 +85,38 @@ bool CFrameWriter::Boost(bool on)
 {
     bool bWake = false;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        std::lock_guard<CWaitLock> guard(m_lock);
         if (m_bLost)
             return false;
         bWake = m_plan.Boost(on);
     }
     if (bWake)
-        m_wake.notify_one();
+        m_wake.NotifyOne();
     return true;
 }
 
 void CFrameWriter::Neutral(unsigned waitMs)
 {
-    std::unique_lock<std::mutex> guard(m_lock);
+    std::unique_lock<CWaitLock> guard(m_lock);
     m_bOpen = false;
     if (m_bLost || !m_thread.joinable())
         return;
     m_plan.Stop(Clock::now());
-    m_wake.notify_all();
-    m_sent.wait_for(guard, std::chrono::milliseconds(waitMs),
-                    [this] { return m_bLost || (m_plan.Stopped() && !m_bWriting); });
+    m_wake.NotifyAll();
+    m_sent.WaitFor(guard, std::chrono::milliseconds(waitMs),
+                   [this] { return m_bLost || (m_plan.Stopped() && !m_bWriting); });
 }
 
 bool CFrameWriter::IsOpen()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<CWaitLock> guard(m_lock);
     return m_bOpen;
 }
 
 void CFrameWriter::Loop()
 {
-    std::unique_lock<std::mutex> guard(m_lock);
+    NameThisThread();
+    std::unique_lock<CWaitLock> guard(m_lock);
     bool bFirstTry = true;
     for (;;)
     {
@@ -108,12 +126,11 @@ void CFrameWriter::Loop()
         {
             // A close's tail ends with no frame of its own: the close waits for that.
             if (m_plan.Stopped())
-                m_sent.notify_all();
+                m_sent.NotifyAll();
             m_timerPeriod.Hold(m_plan.Feeding());
             if (m_bLost && m_bOpen)
             {
-                if (!bFirstTry &&
-                    m_wake.wait_for(guard, RECOVER_MS, [this] { return m_bStop || !m_bLost || !m_bOpen; }))
+                if (!bFirstTry && m_wake.WaitFor(guard, RECOVER_MS, [this] { return m_bStop || !m_bLost || !m_bOpen; }))
                     continue;
                 const bool bFirst = bFirstTry;
                 bFirstTry = false;
@@ -130,9 +147,9 @@ void CFrameWriter::Loop()
             }
             const Clock::time_point next = m_plan.NextAt();
             if (next == Clock::time_point::max())
-                m_wake.wait(guard);
+                m_wake.Wait(guard);
             else
-                m_wake.wait_until(guard, next);
+                m_wake.WaitUntil(guard, next);
         }
         if (m_bStop)
             return;
@@ -147,6 +164,6 @@ void CFrameWriter::Loop()
             bFirstTry = true;
             m_plan.Drop();
         }
-        m_sent.notify_all();
+        m_sent.NotifyAll();
     }
 }

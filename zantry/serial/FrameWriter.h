@@ -3,11 +3,11 @@
 #include "zantry/serial/FeedPlan.h"
 #include "zantry/serial/FrameKind.h"
 #include "zantry/serial/TimerPeriod.h"
+#include "zantry/serial/WaitCondition.h"
+#include "zantry/serial/WaitLock.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 
 // Writes one frame the way its kind of unit takes it; false once it can no longer be written.
@@ -62,9 +62,9 @@ private:
     void Loop();
 
     CFrameSink& m_sink;
-    std::mutex m_lock; // guards what follows; never held while a frame is written
-    std::condition_variable m_wake;
-    std::condition_variable m_sent;
+    CWaitLock m_lock; // guards what follows; never held while a frame is written
+    CWaitCondition m_wake;
+    CWaitCondition m_sent;
     CFeedPlan m_plan;
     bool m_bWriting = false;
     bool m_bLost = false;
