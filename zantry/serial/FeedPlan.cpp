@@ -46,10 +46,9 @@ bool CFeedPlan::Command(std::uint8_t code, Clock::time_point now)
 
 bool CFeedPlan::Boost(bool on)
 {
-    const bool bChange = on != m_bBoost;
     m_bBoost = on;
-    m_bBoostDue = true;
-    return bChange;
+    m_bBoostDue = on != m_bUnitBoost;
+    return m_bBoostDue;
 }
 
 bool CFeedPlan::Due(Clock::time_point now, FrameKind& kind, std::uint8_t& value)
@@ -60,6 +59,7 @@ bool CFeedPlan::Due(Clock::time_point now, FrameKind& kind, std::uint8_t& value)
     {
         Schedule(now, !m_bStopDue);
         m_bStopDue = false;
+        m_bUnitBoost = false;
         kind = FrameKind::NEUTRAL;
         value = 0;
         return true;
@@ -70,6 +70,7 @@ bool CFeedPlan::Due(Clock::time_point now, FrameKind& kind, std::uint8_t& value)
     if (m_bBoostDue)
     {
         m_bBoostDue = false;
+        m_bUnitBoost = m_bBoost;
         kind = FrameKind::BOOST;
         value = m_bBoost ? 1 : 0;
         return true;
@@ -82,6 +83,7 @@ bool CFeedPlan::Due(Clock::time_point now, FrameKind& kind, std::uint8_t& value)
     m_bMoving = Moving(now);
     kind = m_bMoving ? FrameKind::COMMAND : FrameKind::NEUTRAL;
     value = m_bMoving ? m_nCommand : 0;
+    m_bUnitBoost = m_bUnitBoost && m_bMoving;
     return true;
 }
 

@@ -25,7 +25,8 @@ public:
     void Stop(Clock::time_point now);
     // Nothing more, not even neutral (the unit is gone).
     void Drop();
-    // Each true when the frame should go out before the next period.
+    // Each true when the frame should go out before the next period. A boost the unit has already
+    // sends nothing: the program gives it each tick.
     bool Command(std::uint8_t code, Clock::time_point now);
     bool Boost(bool on);
 
@@ -52,7 +53,8 @@ private:
     bool m_bBoostDue = false;
     bool m_bCommandDue = false;
     bool m_bBoost = false;
-    bool m_bMoving = false; // the last frame sent was a command, and its hold is not over
+    bool m_bUnitBoost = false; // as the unit has it: a neutral frame turns it off
+    bool m_bMoving = false;    // the last frame sent was a command, and its hold is not over
     std::uint8_t m_nCommand = 0;
     Clock::time_point m_holdUntil;
     Clock::time_point m_tailUntil;
