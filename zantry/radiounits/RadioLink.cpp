@@ -42,7 +42,7 @@ bool CRadioLink::Recover(bool bFirst)
 
 bool CRadioLink::Attach(bool bRecovering)
 {
-    m_journalledFrame.clear();
+    m_nJournalledFrame = -1;
     const LineSettings line = m_pProtocol->Line();
     std::string reason;
     if (!m_serial.Open(m_port, reason, line))
@@ -94,10 +94,7 @@ bool CRadioLink::WriteFrame(FrameKind kind, std::uint8_t value)
     }
     ChannelWidths widths;
     MapChannels(m_map, m_nCommand, m_bBoost, widths.data(), RADIO_CHANNELS);
-    const std::string frame =
-        std::string("drive=") + (m_nCommand == DRIVE_CODE_STOP ? "neutral" : std::to_string(m_nCommand)) +
-        " boost=" + (m_bBoost ? "1" : "0") + " steering_us=" + std::to_string(widths[m_map.nSteeringChannel]) +
-        " throttle_us=" + std::to_string(widths[m_map.nThrottleChannel]);
+    const int nFrame = m_nCommand << 1 | (m_bBoost ? 1 : 0);
     std::uint8_t bytes[CRadioProtocol::MAX_FRAME_SIZE];
     bool bSent = false;
     bool bNews = false;
@@ -108,11 +105,14 @@ bool CRadioLink::WriteFrame(FrameKind kind, std::uint8_t value)
         bSent = m_serial.IsOpen() && m_pProtocol->Tend(m_serial, CRadioProtocol::Clock::now(), events) &&
                 m_serial.Write(bytes, size);
         // The feed repeats its frames many times a second: the journal tells only each change.
-        bNews = !bSent || frame != m_journalledFrame;
-        m_journalledFrame = bSent ? frame : std::string();
+        bNews = !bSent || nFrame != m_nJournalledFrame;
+        m_nJournalledFrame = bSent ? nFrame : -1;
     }
     if (bNews)
-        Event(std::string("event=") + (bSent ? "sent " : "write_failed ") + frame);
+        Event(std::string("event=") + (bSent ? "sent" : "write_failed") +
+              " drive=" + (m_nCommand == DRIVE_CODE_STOP ? "neutral" : std::to_string(m_nCommand)) +
+              " boost=" + (m_bBoost ? "1" : "0") + " steering_us=" + std::to_string(widths[m_map.nSteeringChannel]) +
+              " throttle_us=" + std::to_string(widths[m_map.nThrottleChannel]));
     return bSent;
 }
 

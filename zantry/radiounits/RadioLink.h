@@ -48,6 +48,6 @@ private:
     std::mutex m_portLock; // held while bytes go to or come from the port, and for what follows
     std::uint8_t m_nCommand = DRIVE_CODE_STOP;
     bool m_bBoost = false;
-    std::string m_journalledFrame; // the last frame the journal told of
-    CFrameWriter m_writer;         // last, so its thread ends before the port goes
+    int m_nJournalledFrame = -1; // the last frame the journal told of, as command << 1 | boost
+    CFrameWriter m_writer;       // last, so its thread ends before the port goes
 };
