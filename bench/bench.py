@@ -38,8 +38,8 @@ import time
 
 from analysis import Ticks, period_figures, read_events, summary
 from board_sim import Board
-from drained_port import DrainedPort
 from radio_frames import CRSF_CHANNELS, CrsfSplitter
+from radio_line import RadioLine
 from rig.app import Pad
 from rig.checks import check, check_equal
 from rig.group import Group
@@ -95,6 +95,10 @@ def wineserver_of(prefix):
         except OSError:
             continue
     return None
+
+
+def is_channels(frame):
+    return frame.type == CRSF_CHANNELS
 
 
 class Bench:
@@ -210,7 +214,7 @@ class Bench:
             check(phase["feed_threads"] == len(names), "%d writer threads named %s, not %d" % (
                 phase["feed_threads"], FEED_THREAD, len(names)))
             if hasattr(ports[0], "rate"):
-                phase["frames_per_second"] = [port.rate(phase["begin"], phase["end"]) for port in ports]
+                phase["frames_per_second"] = [port.rate(phase["begin"], phase["end"], is_channels) for port in ports]
         return {"period": period_figures(ticks.periods(active["begin"], active["end"]), PERIOD),
                 "span": summary(spans, 1e6), "ticks": count, "fed": fed}
 
@@ -238,7 +242,7 @@ class Bench:
         ports = []
         try:
             for _ in BANDS:
-                ports.append(DrainedPort(CrsfSplitter(), lambda frame: frame.type == CRSF_CHANNELS))
+                ports.append(RadioLine(CrsfSplitter(), clock=now))
             return self.fed_units("ZANTRY_" + CRSF_SETTING, ports)
         finally:
             for port in ports:

@@ -12,12 +12,13 @@ import tty
 
 
 class RadioLine:
-    def __init__(self, splitter):
+    def __init__(self, splitter, clock=time.monotonic):
         self.master, self.slave = pty.openpty()
         tty.setraw(self.slave)
         self.pty = os.ttyname(self.slave)
         self.splitter = splitter
-        self.frames = []  # (time.monotonic() as it came, frame)
+        self.frames = []  # (clock() as it came, frame)
+        self._clock = clock
         self._lock = threading.Lock()
         self._running = True
         self._thread = threading.Thread(target=self._read, daemon=True)
@@ -32,7 +33,7 @@ class RadioLine:
                 data = os.read(self.master, 4096)
             except OSError:
                 return
-            came = time.monotonic()
+            came = self._clock()
             with self._lock:
                 self.frames += [(came, frame) for frame in self.splitter.feed(data)]
 
@@ -54,6 +55,11 @@ class RadioLine:
             if time.monotonic() >= deadline:
                 return None
             time.sleep(0.005)
+
+    def rate(self, begin, end, predicate):
+        """Frames a second that predicate takes among those that came in [begin, end)."""
+        with self._lock:
+            return sum(1 for came, frame in self.frames if begin <= came < end and predicate(frame)) / (end - begin)
 
     def write(self, data):
         os.write(self.master, data)
