@@ -12,6 +12,7 @@ BAND_SLOTS = 4
 MEMORY_TOLERANCE = 32 * 1024
 STEADY_RISES = 5
 COUNTS = ("user_objects", "gdi_objects", "handles", "handles_in_table")
+SAMPLES = 3
 
 
 class HandleLedger:
@@ -91,8 +92,13 @@ def linux_figures(pid):
 
 
 def read_figures(app, pid):
-    """The probe's figures for the program, with Linux's beside them."""
-    figures = app.figures()
+    """The probe's figures for the program, with Linux's beside them; each count the least of
+    SAMPLES readings, since the program holds some handles for a moment (its controller's journal
+    is opened for each line) and a reading that falls inside one is no leak, while a leaked one
+    stays in every reading."""
+    samples = [app.figures() for _ in range(SAMPLES)]
+    figures = samples[-1]
+    figures.update({k: min(sample[k] for sample in samples) for k in COUNTS})
     figures.update(linux_figures(pid) if pid else {})
     return figures
 
