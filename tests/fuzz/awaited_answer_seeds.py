@@ -8,6 +8,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from seed_files import write_seeds  # noqa: E402
 from board_sim import CONFIG_ANSWER, HELLO_ANSWER, STATUS, STATUS_GREETED, frame  # noqa: E402
 
 GREETING = bytes([2, 0x34, 0x12, 0, 0])
@@ -25,8 +26,4 @@ SEEDS = {
 }
 
 if __name__ == "__main__":
-    folder = os.path.join(HERE, "seeds", "awaited_answer_fuzzer")
-    os.makedirs(folder, exist_ok=True)
-    for name, data in SEEDS.items():
-        with open(os.path.join(folder, name), "wb") as file:
-            file.write(data)
+    write_seeds("awaited_answer_fuzzer", SEEDS)

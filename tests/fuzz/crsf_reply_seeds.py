@@ -9,6 +9,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 from radio_frames import crc8  # noqa: E402
+from seed_files import write_seeds  # noqa: E402
 
 
 def frame(start, kind, payload):
@@ -34,8 +35,4 @@ SEEDS = {
     "newer": frame(0xC8, 0x14, [90, 90, 50, 10, 1, 7, 3, 80, 60, 2, 9, 9]) + frame(0xEA, 0x29, b"ELRS\0" + bytes(14)),
 }
 
-out = os.path.join(HERE, "seeds", "crsf_reply_fuzzer")
-os.makedirs(out, exist_ok=True)
-for name, data in SEEDS.items():
-    with open(os.path.join(out, name + ".bin"), "wb") as file:
-        file.write(data)
+write_seeds("crsf_reply_fuzzer", {name + ".bin": data for name, data in SEEDS.items()})

@@ -7,6 +7,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from seed_files import write_seeds  # noqa: E402
 from board_sim import (BOOST, COMMAND, CONFIG, HELLO, NEUTRAL, STATUS, STATUS_FAILSAFE,  # noqa: E402
                        STATUS_GREETED, SYNC, config_payload, frame)
 
@@ -27,8 +28,4 @@ SEEDS = {
 }
 
 if __name__ == "__main__":
-    folder = os.path.join(HERE, "seeds", "frame_parser_fuzzer")
-    os.makedirs(folder, exist_ok=True)
-    for name, data in SEEDS.items():
-        with open(os.path.join(folder, name), "wb") as file:
-            file.write(data)
+    write_seeds("frame_parser_fuzzer", SEEDS)
